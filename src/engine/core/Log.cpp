@@ -1,0 +1,91 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace qs {
+namespace {
+
+LogCapture* g_capture = nullptr;
+std::shared_ptr<spdlog::logger> g_logger;
+LogLevel g_minLevel = LogLevel::Info;
+
+spdlog::logger& Logger() {
+    if (!g_logger) {
+        g_logger = std::make_shared<spdlog::logger>("quayside", std::make_shared<spdlog::sinks::stderr_sink_st>());
+        g_logger->set_pattern("%l: %v");
+        g_logger->set_level(spdlog::level::trace);
+        g_logger->flush_on(spdlog::level::trace);
+    }
+    return *g_logger;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
+    }
+    return spdlog::level::err;
+}
+
+} // namespace
+
+namespace log {
+
+void Init(LogLevel minLevel) {
+    Logger();
+    g_minLevel = minLevel;
+}
+
+void SetLevel(LogLevel minLevel) { g_minLevel = minLevel; }
+
+bool ParseLevel(std::string_view name, LogLevel& out) {
+    if (name == "info") out = LogLevel::Info;
+    else if (name == "warn" || name == "warning") out = LogLevel::Warning;
+    else if (name == "error") out = LogLevel::Error;
+    else return false;
+    return true;
+}
+
+void Write(LogLevel level, std::string_view text) {
+    bool quiet = false;
+    for (LogCapture* c = g_capture; c != nullptr; c = c->outer) {
+        c->lines.push_back(LogLine{level, std::string(text)});
+        quiet = quiet || c->quiet;
+    }
+    if (quiet || level < g_minLevel) return;
+    Logger().log(ToSpd(level), "{}", text);
+}
+
+} // namespace log
+
+LogCapture::LogCapture(bool quiet) : quiet(quiet), outer(g_capture) { g_capture = this; }
+
+LogCapture::~LogCapture() { g_capture = outer; }
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+    int n = 0;
+    for (const auto& l : lines)
+        if (l.level == level && l.text == text) ++n;
+    return n;
+}
+
+int LogCapture::CountContaining(LogLevel level, std::string_view part) const {
+    int n = 0;
+    for (const auto& l : lines)
+        if (l.level == level && l.text.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+int LogCapture::CountLevel(LogLevel level) const {
+    int n = 0;
+    for (const auto& l : lines)
+        if (l.level == level) ++n;
+    return n;
+}
+
+} // namespace qs

@@ -1,0 +1,44 @@
+#include "engine/loop/PlayerLoop.h"
+
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace qs {
+
+std::vector<PlayerLoop::Entry>& PlayerLoop::Steppers() {
+    static std::vector<Entry> steppers;
+    return steppers;
+}
+
+void PlayerLoop::Frame(float unscaledDt) {
+    Time::Advance(unscaledDt);
+    Scene& scene = Scene::Current();
+    scene.RunStarts();
+    scene.RunUpdates();
+    RoutineRunner::Instance().ResumeAll();
+    for (const Entry& e : Steppers()) e.stepper->Step();
+    scene.RunLateUpdates();
+    scene.ReleaseDestroyed();
+}
+
+void PlayerLoop::AddStepper(FrameStepper* stepper, int order) {
+    auto& list = Steppers();
+    RemoveStepper(stepper);
+    auto at = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.order > order; });
+    list.insert(at, Entry{stepper, order});
+}
+
+void PlayerLoop::RemoveStepper(FrameStepper* stepper) {
+    auto& list = Steppers();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Entry& e) { return e.stepper == stepper; }),
+               list.end());
+}
+
+void PlayerLoop::ApplicationQuit() { Scene::Current().BroadcastApplicationQuit(); }
+
+void PlayerLoop::ApplicationFocus(bool focus) { Scene::Current().BroadcastApplicationFocus(focus); }
+
+} // namespace qs

@@ -1,0 +1,73 @@
+#pragma once
+// Behaviour attached to a scene object. The scene calls, per component:
+//   Awake       once, when its object is first active in the hierarchy (at once if it already is);
+//   OnEnable    after Awake and each time the component becomes enabled and active;
+//   Start       once, before its first Update (the frame after it was created, at the earliest);
+//   Update      every frame while enabled and active, in creation order;
+//   LateUpdate  every frame after all frame work;
+//   OnDisable   when it stops being enabled and active, and before OnDestroy;
+//   OnDestroy   when it or its object is destroyed (if it was ever awake).
+// The application moments (quit, focus) reach every awake component.
+
+#include "engine/scene/Object.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace qs {
+
+class GameObject;
+class Transform;
+
+// Declares the type name of a component, used for lookups by name and for objects made on demand.
+#define QS_COMPONENT(T)                                                                                     \
+public:                                                                                                     \
+    static constexpr const char* TypeName = #T;                                                            \
+    const char* GetTypeName() const override { return TypeName; }                                          \
+                                                                                                            \
+private:
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    virtual const char* GetTypeName() const = 0;
+
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool value);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Reads the component's fields from content. Returns false with `error` set when a field is malformed.
+    virtual bool LoadFields(const nlohmann::json& fields, std::string& error);
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationFocus(bool /*focus*/) {}
+
+    // Whether this component takes per-frame calls at all; lets the scene skip the rest cheaply.
+    virtual bool WantsUpdate() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* owner = nullptr;
+    bool isEnabled = true;
+    bool awoken = false;
+    bool started = false;
+    // Enabled and active as far as OnEnable/OnDisable have reported.
+    bool reportedEnabled = false;
+};
+
+} // namespace qs

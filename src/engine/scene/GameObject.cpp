@@ -1,0 +1,129 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneCalls.h"
+
+#include <algorithm>
+
+namespace qs {
+
+GameObject::GameObject(std::string name) : objName(std::move(name)), xform(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+    GameObject* raw = go.get();
+    if (parent != nullptr) {
+        GameObject& p = parent->gameObject();
+        raw->parentObj = &p;
+        raw->isActiveInHierarchy = p.activeInHierarchy();
+        raw->layer = p.layer;
+        p.children.push_back(std::move(go));
+    } else {
+        Scene::Current().RootList().push_back(std::move(go));
+    }
+    return raw;
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList() {
+    return parentObj ? parentObj->children : Scene::Current().RootList();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner = this;
+    components.push_back(std::move(component));
+    Scene::Current().Register(c);
+    if (!isActiveInHierarchy || IsDestroyed()) return;
+    c->awoken = true;
+    scene_calls::Call(*c, "Awake", [c] { c->Awake(); });
+    if (!c->IsDestroyed() && c->isActiveAndEnabled() && !c->reportedEnabled) {
+        c->reportedEnabled = true;
+        scene_calls::Call(*c, "OnEnable", [c] { c->OnEnable(); });
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (isActiveSelf == active || IsDestroyed()) return;
+    isActiveSelf = active;
+    RefreshActive(parentObj ? parentObj->activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && isActiveSelf;
+    if (now == isActiveInHierarchy) {
+        return;
+    }
+    isActiveInHierarchy = now;
+    // Components hear of the change before the children do, as a parent wakes before its children.
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (c->IsDestroyed()) continue;
+        if (now) {
+            if (!c->awoken) {
+                c->awoken = true;
+                scene_calls::Call(*c, "Awake", [c] { c->Awake(); });
+            }
+            if (!c->IsDestroyed() && c->isActiveAndEnabled() && !c->reportedEnabled) {
+                c->reportedEnabled = true;
+                scene_calls::Call(*c, "OnEnable", [c] { c->OnEnable(); });
+            }
+        } else if (c->reportedEnabled) {
+            c->reportedEnabled = false;
+            scene_calls::Call(*c, "OnDisable", [c] { c->OnDisable(); });
+        }
+        // A call above may have changed this object's state again; the newest call wins.
+        if (isActiveInHierarchy != now) return;
+    }
+    for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshActive(isActiveInHierarchy);
+}
+
+void GameObject::MarkTreeDestroyed() {
+    if (IsDestroyed()) return;
+    for (auto& c : components) {
+        if (c->IsDestroyed()) continue;
+        if (c->reportedEnabled) {
+            c->reportedEnabled = false;
+            scene_calls::Call(*c, "OnDisable", [&c] { c->OnDisable(); });
+        }
+        if (c->awoken) scene_calls::Call(*c, "OnDestroy", [&c] { c->OnDestroy(); });
+        c->MarkDestroyed();
+    }
+    MarkDestroyed();
+    for (auto& child : children) child->MarkTreeDestroyed();
+}
+
+void GameObject::Destroy(GameObject* go) {
+    if (go == nullptr || go->IsDestroyed()) return;
+    go->MarkTreeDestroyed();
+    auto& list = go->SiblingList();
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
+    if (it != list.end()) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        list.erase(it);
+        Scene::Current().Bury(std::move(owned));
+    }
+    Scene::Current().anyDestroyed = true;
+}
+
+void GameObject::Destroy(Component* component) {
+    if (component == nullptr || component->IsDestroyed()) return;
+    GameObject& go = component->gameObject();
+    if (component->reportedEnabled) {
+        component->reportedEnabled = false;
+        scene_calls::Call(*component, "OnDisable", [component] { component->OnDisable(); });
+    }
+    if (component->awoken) scene_calls::Call(*component, "OnDestroy", [component] { component->OnDestroy(); });
+    component->MarkDestroyed();
+    auto it = std::find_if(go.components.begin(), go.components.end(),
+                           [&](const auto& p) { return p.get() == component; });
+    if (it != go.components.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        go.components.erase(it);
+        Scene::Current().Bury(std::move(owned));
+    }
+    Scene::Current().anyDestroyed = true;
+}
+
+} // namespace qs
