@@ -1,1 +1,72 @@
-int main() { return 0; }
+// Quayside: the desktop window plays the game; --headless runs it for tests and automation;
+// "quayside prefs ..." reads and edits a save.
+
+#include "platform/PrefsTool.h"
+#include "platform/headless/HeadlessRunner.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ParseScreen(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        h = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+    } catch (...) {
+        return false;
+    }
+    return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "prefs") {
+        std::vector<std::string> args(argv + 2, argv + argc);
+        return RunPrefsTool(args, std::cout, std::cerr);
+    }
+
+    CLI::App app{"Quayside, an idle container-port game"};
+    HeadlessOptions options;
+    bool headless = false;
+    std::string dataDir, contentDir, screen, logLevel = "info", script;
+    app.add_flag("--headless", headless, "Run without a window on a virtual screen");
+    app.add_option("--script", script, "Script of commands to run (a file, or - for standard input)");
+    app.add_option("--dt", options.dt, "Fixed frame delta in seconds (headless)")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", options.seconds, "Seconds of game time to run without a script")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", dataDir, "Folder of the save (default: the user's data folder)");
+    app.add_option("--content-dir", contentDir, "Folder of the game's content");
+    app.add_option("--seed", options.game.seed, "Seed of the random numbers");
+    app.add_option("--screen", screen, "Screen size WxH in pixels");
+    app.add_option("--log-level", logLevel, "Lowest log level printed: info, warn or error")
+        ->check(CLI::IsMember({"info", "warn", "warning", "error"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : EXIT_USAGE;
+    }
+
+    if (!dataDir.empty()) options.game.dataDir = dataDir;
+    if (!contentDir.empty()) options.game.contentDir = contentDir;
+    if (!script.empty()) options.script = script;
+    if (!screen.empty() && !ParseScreen(screen, options.game.screenWidth, options.game.screenHeight)) {
+        std::cerr << "quayside: --screen takes WxH, such as 1080x1920" << std::endl;
+        return EXIT_USAGE;
+    }
+    qs::log::ParseLevel(logLevel, options.game.logLevel);
+
+    if (!headless) {
+        std::cerr << "quayside: the desktop window is not available in this build; running headless" << std::endl;
+    }
+    return RunHeadless(options);
+}

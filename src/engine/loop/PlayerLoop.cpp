@@ -16,10 +16,14 @@ std::vector<PlayerLoop::Entry>& PlayerLoop::Steppers() {
 void PlayerLoop::Frame(float unscaledDt) {
     Time::Advance(unscaledDt);
     Scene& scene = Scene::Current();
+    auto& steppers = Steppers();
+    size_t i = 0;
+    // Steppers of negative order (input events) run before the components' frame calls.
+    for (; i < steppers.size() && steppers[i].order < 0; ++i) steppers[i].stepper->Step();
     scene.RunStarts();
     scene.RunUpdates();
     RoutineRunner::Instance().ResumeAll();
-    for (const Entry& e : Steppers()) e.stepper->Step();
+    for (; i < steppers.size(); ++i) steppers[i].stepper->Step();
     scene.RunLateUpdates();
     scene.ReleaseDestroyed();
 }

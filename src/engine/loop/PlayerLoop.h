@@ -1,6 +1,6 @@
 #pragma once
-// One frame of the game, in a fixed order: time advances; components start and take their per-frame
-// call in creation order; routines resume; the frame steppers (tweens, animation, particles) advance;
+// One frame of the game, in a fixed order: time advances; the input steppers (negative order) hand out
+// pointer events; components start and take their per-frame call in creation order; routines resume; the frame steppers (tweens, animation, particles) advance;
 // components take their late call; what was destroyed is freed. Front ends fill the input state
 // before a frame and draw after it.
 
@@ -8,7 +8,8 @@
 
 namespace qs {
 
-// A system that advances once per frame after the routines, in ascending `order`.
+// A system that advances once per frame in ascending `order`: before the components' frame calls when
+// the order is negative, after the routines otherwise.
 class FrameStepper {
 public:
     virtual ~FrameStepper() = default;

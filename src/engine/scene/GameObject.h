@@ -15,6 +15,7 @@ namespace qs {
 
 class Scene;
 struct TemplateNode;
+struct Template;
 
 class GameObject final : public Object {
 public:
@@ -85,8 +86,10 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
-    // The content node this object was made from, when it was made from a template.
+    // The content node this object was made from, when it was made from a template, and the
+    // template that holds it (kept alive with the object).
     const TemplateNode* sourceNode = nullptr;
+    std::shared_ptr<const Template> sourceTemplate;
 
 private:
     friend class Transform;

@@ -1,0 +1,55 @@
+#pragma once
+// Recycles plain objects of one ComponentItem type. Items are never released: a recycled item waits
+// for the next Get of its pool.
+
+#include "assets/ComponentItem.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+template <typename T>
+class BaseComponentPool {
+    static_assert(std::is_base_of_v<ComponentItem, T>);
+
+public:
+    BaseComponentPool() = default;
+    BaseComponentPool(const BaseComponentPool&) = delete;
+    BaseComponentPool& operator=(const BaseComponentPool&) = delete;
+
+    T* Get() {
+        componentCache = nullptr;
+        T* item;
+        if (waitList.empty()) {
+            owned.push_back(std::make_unique<T>());
+            item = owned.back().get();
+        } else {
+            item = waitList.front();
+            waitList.erase(waitList.begin());
+        }
+        usingList.push_back(item);
+        componentCache = item;
+        item->Show();
+        return item;
+    }
+
+    void Recycle(T* componentItem) {
+        auto it = std::find(usingList.begin(), usingList.end(), componentItem);
+        if (it == usingList.end()) {
+            qs::log::Error("Recycle Error");
+            return;
+        }
+        usingList.erase(it);
+        waitList.push_back(componentItem);
+        componentItem->ClearData();
+    }
+
+    std::vector<T*> usingList;
+    std::vector<T*> waitList;
+    T* componentCache = nullptr;
+
+private:
+    std::vector<std::unique_ptr<T>> owned;
+};

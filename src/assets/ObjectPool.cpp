@@ -1,0 +1,61 @@
+#include "assets/ObjectPool.h"
+
+#include "assets/LocalAssetMgr.h"
+
+void ObjectPool::Init() {
+    qs::GameObject* root = qs::GameObject::Create("Pool");
+    root->persistent = true;
+    poolTrans = root;
+}
+
+void ObjectPool::Clear() {
+    GODic.clear();
+    poolDic.clear();
+    allPoolDic.clear();
+}
+
+qs::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
+                                  bool isResetPos) {
+    std::string key = std::string(templateName) + "(Clone)";
+    qs::GameObject* go = nullptr;
+
+    auto idle = poolDic.find(key);
+    if (idle != poolDic.end()) {
+        // An idle object destroyed by someone else is dropped from the pool.
+        while (!idle->second.empty() && go == nullptr) {
+            go = idle->second.front().Get();
+            idle->second.erase(idle->second.begin());
+        }
+        if (go != nullptr) go->transform().SetParent(parentTrans, qs::WorldStays::Yes);
+    }
+    if (go == nullptr) {
+        auto known = GODic.find(templateName);
+        qs::TemplatePtr tmpl;
+        if (known != GODic.end()) {
+            tmpl = known->second;
+        } else {
+            std::string name = path.empty() ? std::string(templateName)
+                                            : std::string(path) + "/" + std::string(templateName);
+            tmpl = LocalAssetMgr::Instance().Load_Template(name);
+            if (!tmpl) return nullptr;
+            GODic.emplace(std::string(templateName), tmpl);
+        }
+        go = qs::Instantiate(tmpl, parentTrans);
+        if (go == nullptr) return nullptr;
+    }
+    go->SetName(key);
+    if (isResetPos) {
+        go->transform().SetLocalPosition(qs::Vec3::Zero());
+        go->transform().SetLocalEulerAngles(qs::Vec3::Zero());
+    }
+    go->SetActive(true);
+    return go;
+}
+
+qs::GameObject* ObjectPool::Recycle(qs::GameObject* o, bool isResetParent) {
+    if (o == nullptr) return nullptr;
+    poolDic[o->name()].push_back(o);
+    if (isResetParent) o->transform().SetParent(PoolTrans(), qs::WorldStays::Yes);
+    o->SetActive(false);
+    return o;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Hands out scene objects made from templates and takes them back for reuse, so play does not make
+// and destroy objects. An object made from template N is named "N(Clone)", and it is pooled under
+// the name it carries when it is recycled. Templates are keyed by name only, not by folder.
+
+#include "engine/content/Template.h"
+#include "engine/scene/GameObject.h"
+#include "frame/Singleton.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class ObjectPool : public Singleton<ObjectPool> {
+public:
+    // Makes the pool root, the scene object "Pool".
+    void Init();
+    void Clear();
+
+    qs::Transform* PoolTrans() const { return poolTrans.Get() ? &poolTrans.Get()->transform() : nullptr; }
+    qs::Transform* GetTrans() const { return PoolTrans(); }
+
+    // An object of template `templateName` (loaded from `path` + "/" + name when a path is given)
+    // under `parentTrans`: an idle one if the pool has one, else a new copy. Nothing when the template
+    // cannot be loaded.
+    qs::GameObject* GetGO(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
+                          bool isResetPos);
+    qs::GameObject* Get(std::string_view templateName, qs::Transform* parentTrans, bool isResetPos) {
+        return GetGO({}, templateName, parentTrans, isResetPos);
+    }
+    qs::GameObject* Get(std::string_view templateName, bool isResetPos) {
+        return GetGO({}, templateName, PoolTrans(), isResetPos);
+    }
+    qs::GameObject* Get(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
+                        bool isResetPos) {
+        return GetGO(path, templateName, parentTrans, isResetPos);
+    }
+    qs::GameObject* Get(std::string_view path, std::string_view templateName, bool isResetPos) {
+        return GetGO(path, templateName, PoolTrans(), isResetPos);
+    }
+
+    qs::GameObject* Recycle(qs::GameObject* o, bool isResetParent);
+
+    // Idle objects per pool key, oldest recycled first (pools are small; a vector keeps reuse free of
+    // allocation).
+    std::map<std::string, std::vector<qs::Ref<qs::GameObject>>, std::less<>> poolDic;
+    std::map<std::string, qs::TemplatePtr, std::less<>> GODic;
+    std::map<std::string, std::vector<qs::Ref<qs::GameObject>>, std::less<>> allPoolDic;
+
+private:
+    qs::Ref<qs::GameObject> poolTrans;
+};

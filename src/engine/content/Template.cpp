@@ -1,0 +1,164 @@
+#include "engine/content/Template.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace qs {
+namespace {
+
+bool ReadVec3(const nlohmann::json& j, const char* key, Vec3& out, std::string& error, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number()) {
+        error = where + ": \"" + key + "\" must be an array of three numbers";
+        return false;
+    }
+    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    return true;
+}
+
+bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& parentPath, std::string& error) {
+    if (!j.is_object()) {
+        error = (parentPath.empty() ? std::string("root") : parentPath) + ": a node must be an object";
+        return false;
+    }
+    auto name = j.find("name");
+    if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) {
+        error = (parentPath.empty() ? std::string("root") : parentPath + "/?") + ": a node needs a \"name\"";
+        return false;
+    }
+    node.name = name->get<std::string>();
+    std::string where = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+    if (auto a = j.find("active"); a != j.end()) {
+        if (!a->is_boolean()) {
+            error = where + ": \"active\" must be true or false";
+            return false;
+        }
+        node.active = a->get<bool>();
+    }
+    if (auto l = j.find("layer"); l != j.end()) {
+        if (!l->is_number_integer()) {
+            error = where + ": \"layer\" must be an integer";
+            return false;
+        }
+        node.layer = l->get<int>();
+    }
+    if (!ReadVec3(j, "position", node.position, error, where) || !ReadVec3(j, "rotation", node.rotation, error, where) ||
+        !ReadVec3(j, "scale", node.scale, error, where))
+        return false;
+
+    if (auto comps = j.find("components"); comps != j.end()) {
+        if (!comps->is_array()) {
+            error = where + ": \"components\" must be an array";
+            return false;
+        }
+        for (const auto& c : *comps) {
+            auto type = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || type == c.end() || !type->is_string()) {
+                error = where + ": a component needs a \"type\"";
+                return false;
+            }
+            std::string typeName = type->get<std::string>();
+            auto probe = ComponentRegistry::Create(typeName);
+            if (!probe) {
+                error = where + ": unknown component type \"" + typeName + "\"";
+                return false;
+            }
+            std::string fieldError;
+            if (!probe->LoadFields(c, fieldError)) {
+                error = where + ": " + typeName + ": " + fieldError;
+                return false;
+            }
+            node.components.push_back({typeName, c});
+        }
+    }
+    if (auto kids = j.find("children"); kids != j.end()) {
+        if (!kids->is_array()) {
+            error = where + ": \"children\" must be an array";
+            return false;
+        }
+        node.children.reserve(kids->size());
+        for (const auto& k : *kids) {
+            node.children.emplace_back();
+            if (!ParseNode(k, node.children.back(), where, error)) return false;
+        }
+    }
+    return true;
+}
+
+void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
+    go.sourceNode = &node;
+    go.sourceTemplate = tmpl;
+    go.layer = node.layer;
+    Transform& t = go.transform();
+    t.SetLocalPosition(node.position);
+    t.SetLocalEulerAngles(node.rotation);
+    t.SetLocalScale(node.scale);
+    for (const auto& desc : node.components) {
+        auto c = ComponentRegistry::Create(desc.type);
+        std::string error;
+        if (!c || !c->LoadFields(desc.fields, error)) {
+            log::Error("{}: {}: {}", tmpl->resourcePath, desc.type, c ? error : "unknown component type");
+            continue;
+        }
+        go.AddComponent(std::move(c));
+    }
+    for (const auto& childNode : node.children) {
+        GameObject* child = GameObject::Create(childNode.name, &go.transform());
+        child->SetActive(childNode.active);
+        Build(tmpl, childNode, *child);
+    }
+}
+
+} // namespace
+
+TemplateLoad ParseTemplate(const nlohmann::json& json, std::string resourcePath) {
+    TemplateLoad result;
+    auto tmpl = std::make_shared<Template>();
+    tmpl->resourcePath = std::move(resourcePath);
+    if (!ParseNode(json, tmpl->root, "", result.error)) {
+        result.status = TemplateStatus::Malformed;
+        return result;
+    }
+    result.status = TemplateStatus::Ok;
+    result.value = std::move(tmpl);
+    return result;
+}
+
+TemplateLoad LoadTemplate(std::string_view resourcePath) {
+    nlohmann::json j;
+    std::string error;
+    switch (Content::LoadJson(resourcePath, j, error)) {
+    case Content::JsonStatus::Missing:
+        return {};
+    case Content::JsonStatus::Malformed: {
+        TemplateLoad r;
+        r.status = TemplateStatus::Malformed;
+        r.error = error;
+        return r;
+    }
+    case Content::JsonStatus::Ok:
+        break;
+    }
+    return ParseTemplate(j, std::string(resourcePath));
+}
+
+GameObject* InstantiateNode(const TemplatePtr& tmpl, const TemplateNode& node, Transform* parent) {
+    if (!tmpl) return nullptr;
+    GameObject* root = GameObject::Create(node.name, parent);
+    // Built inactive, so that no component wakes before every field of the tree is read.
+    root->SetActive(false);
+    Build(tmpl, node, *root);
+    root->SetActive(node.active);
+    return root;
+}
+
+GameObject* Instantiate(const TemplatePtr& tmpl, Transform* parent) {
+    if (!tmpl) return nullptr;
+    return InstantiateNode(tmpl, tmpl->root, parent);
+}
+
+} // namespace qs

@@ -1,0 +1,61 @@
+#pragma once
+// Templates: trees of named nodes, each with its local placement, its components and its children,
+// read from JSON content (the format is described in docs/content.md). Copying a template makes a
+// live object tree; every component reads its fields before any of them wakes.
+
+#include "engine/core/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qs {
+
+class GameObject;
+class Transform;
+
+struct ComponentDesc {
+    std::string type;
+    nlohmann::json fields;
+};
+
+struct TemplateNode {
+    std::string name;
+    bool active = true;
+    Vec3 position{};
+    Vec3 rotation{}; // Euler angles in degrees
+    Vec3 scale{1, 1, 1};
+    int layer = 0;
+    std::vector<ComponentDesc> components;
+    std::vector<TemplateNode> children;
+};
+
+struct Template {
+    std::string resourcePath;
+    TemplateNode root;
+};
+
+using TemplatePtr = std::shared_ptr<const Template>;
+
+enum class TemplateStatus { Ok, Missing, Malformed };
+
+struct TemplateLoad {
+    TemplateStatus status = TemplateStatus::Missing;
+    TemplatePtr value;
+    std::string error; // what was malformed, for the log
+};
+
+// Parses a template from JSON; every component type must be registered and its fields well formed.
+TemplateLoad ParseTemplate(const nlohmann::json& json, std::string resourcePath);
+// Loads the JSON resource at `resourcePath` and parses it.
+TemplateLoad LoadTemplate(std::string_view resourcePath);
+
+// Makes a copy of the template as a child of `parent` (a scene root when null), with the template's
+// own local placement, and wakes it if the template's root is active.
+GameObject* Instantiate(const TemplatePtr& tmpl, Transform* parent);
+// The same for one node of a template (a copy of an object that was made from a template).
+GameObject* InstantiateNode(const TemplatePtr& tmpl, const TemplateNode& node, Transform* parent);
+
+} // namespace qs

@@ -1,0 +1,24 @@
+#pragma once
+// One live particle of a ParticleEffect: what the renderer draws and the state the simulation carries.
+
+#include "engine/core/Math.h"
+
+namespace qs {
+
+struct Particle {
+    // What the renderer reads, as of the effect's last step: a camera-facing quad of side `size`
+    // (world units) centred on `position` (world space), tinted `color`.
+    Vec3 position{};
+    float size = 0;
+    Color color = Color::White();
+
+    // In the effect's simulation space: world space, or relative to the effect's object (its
+    // position and rotation, not its scale).
+    Vec3 simPosition{};
+    Vec3 velocity{};
+    float age = 0;
+    float lifetime = 1;
+    float startSize = 1;
+};
+
+} // namespace qs

@@ -1,0 +1,461 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace qs {
+namespace {
+
+// Version 1: one table `prefs` (key, kind, value); kind is "int", "float" or "string". SQLite keeps
+// no NaN (it binds NaN as NULL), so a float row with a NULL value is NaN.
+constexpr int SCHEMA_VERSION = 1;
+constexpr const char* CREATE_SQL = "BEGIN IMMEDIATE;"
+                                   "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+                                   " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value);"
+                                   "PRAGMA user_version = 1;"
+                                   "COMMIT;";
+constexpr char SQLITE_HEADER[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                    'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+// Files that SQLite keeps next to a database while it is in use.
+constexpr const char* COMPANION_SUFFIXES[] = {"-journal", "-wal", "-shm"};
+
+// Errors that mean the file's content is bad, rather than that it cannot be reached right now.
+bool MeansDamaged(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& why) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return true;
+    why = message != nullptr ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return false;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    if (text == nullptr) return {};
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// A statement that is finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return rc == SQLITE_OK; }
+    int Code() const { return rc; }
+    sqlite3_stmt* Get() const { return stmt; }
+    // SQLITE_ROW, SQLITE_DONE or an error code (also kept in Code()).
+    int Step() {
+        int r = sqlite3_step(stmt);
+        if (r != SQLITE_ROW && r != SQLITE_DONE) rc = r;
+        return r;
+    }
+
+private:
+    sqlite3_stmt* stmt = nullptr;
+    int rc;
+};
+
+// The file's first bytes name it a SQLite database (or it is empty). SQLite is only asked to open a
+// file that passes, so that no write of SQLite's can ever land on a foreign file.
+bool LooksLikeDatabase(const fs::path& file, std::string& why) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) {
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    char header[sizeof SQLITE_HEADER];
+    size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    if (n == 0) return true;
+    if (n < sizeof header || std::memcmp(header, SQLITE_HEADER, sizeof header) != 0) {
+        why = "not a SQLite database";
+        return false;
+    }
+    return true;
+}
+
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+} // namespace
+
+class PrefsStore::BusyScope {
+public:
+    explicit BusyScope(std::atomic<bool>& flag) : flag(flag), was(flag.exchange(true)) {}
+    ~BusyScope() { flag.store(was); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    std::atomic<bool>& flag;
+    bool was;
+};
+
+PrefsStore& PrefsStore::Instance() {
+    static PrefsStore store;
+    return store;
+}
+
+PrefsStore::~PrefsStore() { Close(); }
+
+bool PrefsStore::Open(const fs::path& dataDir) {
+    Close();
+    BusyScope scope(busy);
+    filePath = dataDir / FILE_NAME;
+    std::string why;
+    OpenResult result = OpenFile(why);
+    if (result == OpenResult::Damaged) {
+        CloseDatabase();
+        entries.clear();
+        fs::path moved = BrokenFilePath(filePath, std::time(nullptr));
+        std::error_code ec;
+        fs::rename(filePath, moved, ec);
+        if (ec) {
+            log::Error("prefs: {} is damaged ({}) and cannot be moved aside ({}); preferences are kept in "
+                       "memory only and will not be saved",
+                       filePath.string(), why, ec.message());
+            mode = Mode::Unsaved;
+            return false;
+        }
+        for (const char* suffix : COMPANION_SUFFIXES) {
+            fs::path companion = filePath.string() + suffix;
+            if (fs::exists(fs::symlink_status(companion, ec))) fs::rename(companion, moved.string() + suffix, ec);
+        }
+        log::Error("prefs: {} is damaged ({}); moved it to {} and starting with empty preferences",
+                   filePath.string(), why, moved.string());
+        result = OpenFile(why);
+    }
+    if (result != OpenResult::Ok) {
+        CloseDatabase();
+        entries.clear();
+        log::Error("prefs: cannot use {} ({}); preferences are kept in memory only and will not be saved",
+                   filePath.string(), why);
+        mode = Mode::Unsaved;
+        return false;
+    }
+    mode = Mode::File;
+    return true;
+}
+
+void PrefsStore::OpenInMemory() {
+    Close();
+    mode = Mode::Memory;
+}
+
+void PrefsStore::Close() {
+    BusyScope scope(busy);
+    CloseDatabase();
+    entries.clear();
+    deletedKeys.clear();
+    clearAll = false;
+    filePath.clear();
+    mode = Mode::Closed;
+}
+
+void PrefsStore::CloseDatabase() {
+    sqlite3_finalize(upsertStmt);
+    sqlite3_finalize(deleteStmt);
+    upsertStmt = deleteStmt = nullptr;
+    sqlite3_close(db);
+    db = nullptr;
+}
+
+PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
+    std::error_code ec;
+    fs::file_status status = fs::status(filePath, ec);
+    bool exists = fs::exists(status);
+    if (exists) {
+        if (!fs::is_regular_file(status)) {
+            why = "not a regular file";
+            return OpenResult::Damaged;
+        }
+        if (!LooksLikeDatabase(filePath, why)) return OpenResult::Damaged;
+    }
+    int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return exists ? OpenResult::Damaged : OpenResult::Unusable;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "not writable";
+        return OpenResult::Damaged;
+    }
+    if (!Exec(db, "PRAGMA synchronous = FULL", why)) return OpenResult::Unusable;
+    {
+        Statement check(db, "PRAGMA quick_check");
+        int step = check.Ok() ? check.Step() : check.Code();
+        if (step != SQLITE_ROW) {
+            why = sqlite3_errmsg(db);
+            return MeansDamaged(check.Code()) ? OpenResult::Damaged : OpenResult::Unusable;
+        }
+        std::string verdict = ColumnText(check.Get(), 0);
+        if (verdict != "ok") {
+            why = "integrity check: " + verdict;
+            return OpenResult::Damaged;
+        }
+    }
+    OpenResult result = PrepareSchema(why);
+    if (result != OpenResult::Ok) return result;
+    result = LoadRows(why);
+    if (result != OpenResult::Ok) return result;
+    if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
+                           &upsertStmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &deleteStmt, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        return OpenResult::Unusable;
+    }
+    return OpenResult::Ok;
+}
+
+PrefsStore::OpenResult PrefsStore::PrepareSchema(std::string& why) {
+    auto fail = [&](int rc) {
+        why = sqlite3_errmsg(db);
+        return MeansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+    };
+    Statement count(db, "SELECT count(*) FROM sqlite_master");
+    if (!count.Ok() || count.Step() != SQLITE_ROW) return fail(count.Code());
+    if (sqlite3_column_int64(count.Get(), 0) == 0) {
+        if (Exec(db, CREATE_SQL, why)) return OpenResult::Ok;
+        std::string ignored;
+        Exec(db, "ROLLBACK", ignored);
+        return OpenResult::Unusable;
+    }
+    Statement version(db, "PRAGMA user_version");
+    if (!version.Ok() || version.Step() != SQLITE_ROW) return fail(version.Code());
+    int64_t v = sqlite3_column_int64(version.Get(), 0);
+    if (v != SCHEMA_VERSION) {
+        why = "unknown schema version " + std::to_string(v);
+        return OpenResult::Damaged;
+    }
+    Statement columns(db, "PRAGMA table_info(prefs)");
+    if (!columns.Ok()) return fail(columns.Code());
+    std::vector<std::string> names;
+    int step;
+    while ((step = columns.Step()) == SQLITE_ROW) names.push_back(ColumnText(columns.Get(), 1));
+    if (step != SQLITE_DONE) return fail(columns.Code());
+    if (names != std::vector<std::string>{"key", "kind", "value"}) {
+        why = "no table prefs (key, kind, value)";
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Ok;
+}
+
+PrefsStore::OpenResult PrefsStore::LoadRows(std::string& why) {
+    entries.clear();
+    Statement rows(db, "SELECT key, kind, value FROM prefs");
+    if (!rows.Ok()) {
+        why = sqlite3_errmsg(db);
+        return MeansDamaged(rows.Code()) ? OpenResult::Damaged : OpenResult::Unusable;
+    }
+    sqlite3_stmt* s = rows.Get();
+    int step;
+    while ((step = rows.Step()) == SQLITE_ROW) {
+        std::string key = ColumnText(s, 0);
+        std::optional<PrefKind> kind = EnumParse<PrefKind>(ColumnText(s, 1));
+        int type = sqlite3_column_type(s, 2);
+        std::optional<PrefValue> value;
+        if (sqlite3_column_type(s, 0) == SQLITE_TEXT && kind == PrefKind::Int && type == SQLITE_INTEGER) {
+            int64_t i = sqlite3_column_int64(s, 2);
+            if (i >= INT32_MIN && i <= INT32_MAX) value.emplace(std::in_place_index<0>, static_cast<int32_t>(i));
+        } else if (sqlite3_column_type(s, 0) == SQLITE_TEXT && kind == PrefKind::Float &&
+                   (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
+            float f = type == SQLITE_NULL ? std::nanf("") : static_cast<float>(sqlite3_column_double(s, 2));
+            value.emplace(std::in_place_index<1>, f);
+        } else if (sqlite3_column_type(s, 0) == SQLITE_TEXT && kind == PrefKind::String && type == SQLITE_TEXT) {
+            value.emplace(std::in_place_index<2>, ColumnText(s, 2));
+        }
+        if (!value) {
+            entries.clear();
+            why = "bad row for key \"" + key + "\"";
+            return OpenResult::Damaged;
+        }
+        entries.emplace(std::move(key), Entry{std::move(*value), false});
+    }
+    if (step != SQLITE_DONE) {
+        entries.clear();
+        why = sqlite3_errmsg(db);
+        return MeansDamaged(rows.Code()) ? OpenResult::Damaged : OpenResult::Unusable;
+    }
+    return OpenResult::Ok;
+}
+
+int32_t PrefsStore::GetInt(const std::string& key, int32_t def) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return def;
+    const int32_t* v = std::get_if<int32_t>(&it->second.value);
+    return v != nullptr ? *v : def;
+}
+
+float PrefsStore::GetFloat(const std::string& key, float def) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return def;
+    const float* v = std::get_if<float>(&it->second.value);
+    return v != nullptr ? *v : def;
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& def) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return def;
+    const std::string* v = std::get_if<std::string>(&it->second.value);
+    return v != nullptr ? *v : def;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const { return entries.find(key) != entries.end(); }
+
+std::optional<PrefKind> PrefsStore::KindOf(const std::string& key) const {
+    auto it = entries.find(key);
+    if (it == entries.end()) return std::nullopt;
+    return static_cast<PrefKind>(it->second.value.index());
+}
+
+std::vector<PrefsEntry> PrefsStore::Entries() const {
+    std::vector<PrefsEntry> list;
+    list.reserve(entries.size());
+    for (const auto& [key, entry] : entries) list.push_back(PrefsEntry{key, entry.value});
+    return list;
+}
+
+void PrefsStore::SetInt(const std::string& key, int32_t value) { Set(key, PrefValue(std::in_place_index<0>, value)); }
+
+void PrefsStore::SetFloat(const std::string& key, float value) { Set(key, PrefValue(std::in_place_index<1>, value)); }
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, PrefValue(std::in_place_index<2>, value));
+}
+
+void PrefsStore::Set(const std::string& key, PrefValue value) {
+    BusyScope scope(busy);
+    auto it = entries.find(key);
+    if (it == entries.end()) {
+        entries.emplace(key, Entry{std::move(value), true});
+        return;
+    }
+    if (SameValue(it->second.value, value)) return;
+    it->second.value = std::move(value);
+    it->second.dirty = true;
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    BusyScope scope(busy);
+    auto it = entries.find(key);
+    if (it == entries.end()) return;
+    entries.erase(it);
+    if (!clearAll) deletedKeys.insert(key);
+}
+
+void PrefsStore::DeleteAll() {
+    BusyScope scope(busy);
+    entries.clear();
+    deletedKeys.clear();
+    clearAll = true;
+}
+
+bool PrefsStore::SaveAll() {
+    if (IsBusy()) {
+        log::Error("prefs: not saved: a change to the store is under way");
+        return false;
+    }
+    BusyScope scope(busy);
+    switch (mode) {
+    case Mode::Closed:
+        log::Error("prefs: not saved: the store is not open");
+        return false;
+    case Mode::Unsaved:
+        log::Error("prefs: not saved: {} cannot be used; preferences are kept in memory only", filePath.string());
+        return false;
+    case Mode::Memory:
+    case Mode::File:
+        break;
+    }
+    if (mode == Mode::File && !WriteChanges()) return false;
+    for (auto& [key, entry] : entries) entry.dirty = false;
+    deletedKeys.clear();
+    clearAll = false;
+    return true;
+}
+
+bool PrefsStore::WriteChanges() {
+    bool anyDirty = false;
+    for (const auto& [key, entry] : entries) anyDirty = anyDirty || entry.dirty;
+    if (!clearAll && deletedKeys.empty() && !anyDirty) return true;
+
+    std::string why;
+    auto stepOnce = [&](sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) why = sqlite3_errmsg(db);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE;
+    };
+    bool ok = Exec(db, "BEGIN IMMEDIATE", why);
+    if (ok && clearAll) ok = Exec(db, "DELETE FROM prefs", why);
+    for (auto it = deletedKeys.begin(); ok && it != deletedKeys.end(); ++it) {
+        sqlite3_bind_text(deleteStmt, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+        ok = stepOnce(deleteStmt);
+    }
+    for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
+        const auto& [key, entry] = *it;
+        if (!entry.dirty) continue;
+        PrefKind kind = static_cast<PrefKind>(entry.value.index());
+        std::string_view kindName = EnumName(kind);
+        sqlite3_bind_text(upsertStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsertStmt, 2, kindName.data(), static_cast<int>(kindName.size()), SQLITE_STATIC);
+        if (const int32_t* i = std::get_if<int32_t>(&entry.value)) {
+            sqlite3_bind_int64(upsertStmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(&entry.value)) {
+            sqlite3_bind_double(upsertStmt, 3, static_cast<double>(*f));
+        } else {
+            const std::string& s = std::get<std::string>(entry.value);
+            sqlite3_bind_text(upsertStmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        ok = stepOnce(upsertStmt);
+    }
+    if (ok) ok = Exec(db, "COMMIT", why);
+    if (!ok) {
+        if (sqlite3_get_autocommit(db) == 0) {
+            std::string ignored;
+            Exec(db, "ROLLBACK", ignored);
+        }
+        log::Error("prefs: saving to {} failed: {}", filePath.string(), why);
+    }
+    return ok;
+}
+
+fs::path BrokenFilePath(const fs::path& file, std::time_t when) {
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    fs::path base = file;
+    base += ".broken-";
+    base += stamp;
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) {
+        candidate = base;
+        candidate += "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+} // namespace qs

@@ -1,0 +1,132 @@
+#pragma once
+// The preferences store: one flat namespace of string keys, each holding a 32-bit integer, a 32-bit
+// float or a string. Values live in memory; SaveAll() writes what changed since the last flush to
+// `prefs.sqlite` in the data folder in one durable SQLite transaction. A damaged file is never read
+// as data and never overwritten: it is renamed to `prefs.sqlite.broken-<UTC time>` and the store
+// starts empty on a new file.
+//
+// Everything runs on the game thread. The crash handler may call SaveAll() from a signal handler; it
+// must check IsBusy() first and skip the flush while a change is half done.
+
+#include "engine/core/EnumNames.h"
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qs {
+
+// The alternative index of PrefValue is the kind.
+enum class PrefKind { Int = 0, Float = 1, String = 2 };
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+template <>
+struct EnumInfo<PrefKind> {
+    static constexpr std::string_view typeName = "PrefKind";
+    static constexpr std::pair<PrefKind, std::string_view> entries[] = {
+        {PrefKind::Int, "int"}, {PrefKind::Float, "float"}, {PrefKind::String, "string"}};
+};
+
+struct PrefsEntry {
+    std::string key;
+    PrefValue value;
+
+    PrefKind Kind() const { return static_cast<PrefKind>(value.index()); }
+};
+
+class PrefsStore {
+public:
+    static constexpr const char* FILE_NAME = "prefs.sqlite";
+
+    // The store the game uses. Tools and tests may make stores of their own.
+    static PrefsStore& Instance();
+
+    PrefsStore() = default;
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // Loads every value of `dataDir/prefs.sqlite`, creating the file when it is missing. A damaged file
+    // is moved aside and the store starts empty (true). When no file can be used the store keeps its
+    // values in memory only, SaveAll() fails, and this returns false.
+    bool Open(const std::filesystem::path& dataDir);
+    // An empty store without a file; SaveAll() succeeds without writing anything.
+    void OpenInMemory();
+    // Drops every value and unsaved change; nothing is written.
+    void Close();
+    bool IsOpen() const { return mode != Mode::Closed; }
+    const std::filesystem::path& FilePath() const { return filePath; }
+
+    // A read of a missing key, or of a key holding another kind, gives `def`.
+    int32_t GetInt(const std::string& key, int32_t def) const;
+    float GetFloat(const std::string& key, float def) const;
+    std::string GetString(const std::string& key, const std::string& def) const;
+    bool HasKey(const std::string& key) const;
+    std::optional<PrefKind> KindOf(const std::string& key) const;
+    // Every key with its value, sorted by key.
+    std::vector<PrefsEntry> Entries() const;
+
+    // A set replaces the key's value and kind.
+    void SetInt(const std::string& key, int32_t value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes every change since the last successful flush in one transaction; durable when it returns
+    // true. On failure it logs an error line, keeps the changes for the next try and returns false.
+    bool SaveAll();
+    // True while a set, delete or flush is under way.
+    bool IsBusy() const { return busy.load(std::memory_order_relaxed); }
+
+private:
+    enum class Mode { Closed, Memory, File, Unsaved };
+    enum class OpenResult { Ok, Damaged, Unusable };
+
+    struct Entry {
+        PrefValue value;
+        // Changed in memory since the last flush.
+        bool dirty = false;
+    };
+
+    class BusyScope;
+
+    void Set(const std::string& key, PrefValue value);
+    OpenResult OpenFile(std::string& why);
+    OpenResult PrepareSchema(std::string& why);
+    OpenResult LoadRows(std::string& why);
+    void CloseDatabase();
+    bool WriteChanges();
+
+    Mode mode = Mode::Closed;
+    std::filesystem::path filePath;
+    std::map<std::string, Entry, std::less<>> entries;
+    // Keys removed since the last flush (those that are set again are also in `entries`).
+    std::set<std::string, std::less<>> deletedKeys;
+    // DeleteAll() was called since the last flush.
+    bool clearAll = false;
+    // Lock-free, so a signal handler may read it.
+    std::atomic<bool> busy = false;
+    static_assert(std::atomic<bool>::is_always_lock_free);
+
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsertStmt = nullptr;
+    sqlite3_stmt* deleteStmt = nullptr;
+};
+
+// The first free name of the form `<file>.broken-20261223T101500Z` for `when` (UTC), with "-2", "-3",
+// ... appended when that name is taken.
+std::filesystem::path BrokenFilePath(const std::filesystem::path& file, std::time_t when);
+
+} // namespace qs

@@ -1,0 +1,89 @@
+#include "engine/scene/Camera.h"
+
+#include "engine/core/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace qs {
+
+bool Camera::LoadFields(const nlohmann::json& j, std::string& error) {
+    for (auto [key, field] : {std::pair{"fieldOfView", &fieldOfView}, std::pair{"nearClipPlane", &nearClipPlane},
+                              std::pair{"farClipPlane", &farClipPlane}}) {
+        if (auto it = j.find(key); it != j.end()) {
+            if (!it->is_number()) {
+                error = std::string("\"") + key + "\" must be a number";
+                return false;
+            }
+            *field = it->get<float>();
+        }
+    }
+    if (fieldOfView <= 0 || fieldOfView >= 180) {
+        error = "\"fieldOfView\" must lie between 0 and 180 degrees";
+        return false;
+    }
+    if (auto it = j.find("backgroundColor"); it != j.end()) {
+        auto c = it->is_string() ? ParseColor(it->get<std::string>()) : std::nullopt;
+        if (!c) {
+            error = "\"backgroundColor\" must be \"#RRGGBB\"";
+            return false;
+        }
+        backgroundColor = *c;
+    }
+    if (auto it = j.find("isMain"); it != j.end()) {
+        if (!it->is_boolean()) {
+            error = "\"isMain\" must be true or false";
+            return false;
+        }
+        isMain = it->get<bool>();
+    }
+    return true;
+}
+
+Camera* Camera::main() {
+    Scene& scene = Scene::Current();
+    std::vector<Camera*> found;
+    for (const auto& root : scene.Roots()) {
+        found.clear();
+        root->GetComponentsInChildren(found, false);
+        for (Camera* c : found)
+            if (c->isMain && c->enabled()) return c;
+    }
+    return nullptr;
+}
+
+float Camera::Aspect() const {
+    return Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1.0f;
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Transform& t = transform();
+    Vec3 v = Inverse(t.rotation()) * (world - t.position());
+    float tanHalf = std::tan(fieldOfView * DEG2RAD * 0.5f);
+    float depth = v.z;
+    float d = std::fabs(depth) < 1e-6f ? 1e-6f : depth;
+    float nx = v.x / (d * tanHalf * Aspect());
+    float ny = v.y / (d * tanHalf);
+    return {(nx * 0.5f + 0.5f) * static_cast<float>(Screen::width), (ny * 0.5f + 0.5f) * static_cast<float>(Screen::height),
+            depth};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    float tanHalf = std::tan(fieldOfView * DEG2RAD * 0.5f);
+    float nx = screen.x / static_cast<float>(Screen::width) * 2 - 1;
+    float ny = screen.y / static_cast<float>(Screen::height) * 2 - 1;
+    Vec3 local{nx * tanHalf * Aspect() * screen.z, ny * tanHalf * screen.z, screen.z};
+    const Transform& t = transform();
+    return t.position() + t.rotation() * local;
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    Vec3 far = ScreenToWorldPoint({screen.x, screen.y, 1.0f});
+    Vec3 origin = transform().position();
+    return {origin, Normalize(far - origin)};
+}
+
+} // namespace qs

@@ -1,0 +1,72 @@
+#include "frame/Launch.h"
+
+#include "assets/ObjectPool.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "frame/CoDelegator.h"
+#include "frame/GameStateMgr.h"
+#include "frame/Send.h"
+#include "persistence/LocalSave.h"
+#include "persistence/RefDataMgr.h"
+#include "template/SoundPlayer.h"
+#include "template/TemplateManagers.h"
+
+#include <clocale>
+#include <locale>
+
+bool Launch::LoadFields(const nlohmann::json&, std::string&) { return true; }
+
+void Launch::Awake() {
+    // Replaces the scene singleton's duplicate check: the start-up component never removes itself.
+    qs::log::Info(" Launch Awake Begin......");
+    qs::log::Info(std::string(" OrvoFrameWork Version:") + FRAMEWORK_VERSION);
+    // Numbers format and parse with '.' whatever the device's language ("en-US" conventions). The
+    // program's own formatting never reads the locale; this keeps library code from doing so either.
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+    qs::Screen::sleepTimeout = qs::Screen::SLEEP_NEVER;
+    qs::Screen::vSyncCount = 1;
+    gameObject().GetOrAddComponent<CoDelegator>();
+    gameObject().GetOrAddComponent<SoundPlayer>();
+    gameObject().persistent = true;
+}
+
+void Launch::Start() { CoDelegator::StartRoutine(InitClient()); }
+
+qs::Routine Launch::InitClient() {
+    RefDataMgr::Instance().InitBasic();
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    qs::RoutineHandle tables = CoDelegator::StartRoutine(RefDataMgr::Instance().Init());
+    co_await qs::WaitRoutine{tables};
+    InitLogic();
+}
+
+void Launch::InitLogic() {
+    ObjectPool::Instance().Init();
+    BattleMgr::Instance().Init();
+    GradeMgr::Instance().Init();
+    ScoreMgr::Instance().Init();
+    ShopMgr::Instance().Init();
+    TaskMgr::Instance().Init();
+    SignMgr::Instance().Init();
+    SettingsMgr::Instance().Init();
+    initLogicDone = true;
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+}
+
+// The frame driver: the managers' per-frame steps in their fixed order.
+void Launch::Update() {}
+
+// The late driver, after every component's frame call.
+void Launch::LateUpdate() {}
+
+void Launch::SaveFlush() {
+    Send::SendMsg(SendType::SaveGame);
+    LocalSave::SaveAll();
+}
+
+void Launch::OnApplicationQuit() { SaveFlush(); }
+
+void Launch::OnApplicationFocus(bool focus) {
+    if (!focus) SaveFlush();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The start-up component, the spine of the program. When it is created it fixes the process-wide
+// settings; before the first frame it starts the staged start-up (loading window, reference tables,
+// every manager's Init in one fixed order, then the main state); every frame it drives the managers'
+// per-frame steps in one fixed order, and after all frame work the camera's late step. Progress is
+// flushed to storage when the application quits or loses focus.
+
+#include "engine/routine/Routine.h"
+#include "frame/Singleton.h"
+
+class Launch : public SingletonMonoBehavior<Launch> {
+    QS_COMPONENT(Launch)
+
+public:
+    static constexpr const char* FRAMEWORK_VERSION = "0.2.6";
+
+    bool LoadFields(const nlohmann::json& fields, std::string& error) override;
+
+    // The staged start-up, started once before the first frame.
+    qs::Routine InitClient();
+    // Initialises the managers in their fixed order and enters the main state.
+    void InitLogic();
+    // Sends SaveGame, then flushes the preferences store.
+    void SaveFlush();
+
+    bool initLogicDone = false;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationQuit() override;
+    void OnApplicationFocus(bool focus) override;
+};

@@ -1,0 +1,17 @@
+#include "persistence/RefDataMgr.h"
+
+#include "frame/CoDelegator.h"
+#include "persistence/RefUnits.h"
+
+#include <vector>
+
+qs::Routine RefDataMgr::Init() {
+    qs::log::Info("RefDataMgr Init Start!!!");
+    std::vector<qs::Routine> tables;
+    tables.push_back(Co_LoadGeneric<int, RefUnits>(RefUnits::cacheMap()));
+    for (auto& table : tables) {
+        qs::RoutineHandle h = CoDelegator::StartRoutine(std::move(table));
+        co_await qs::WaitRoutine{h};
+    }
+    qs::log::Info("RefDataMgr Init End!!!");
+}

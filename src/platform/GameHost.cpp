@@ -1,0 +1,69 @@
+#include "platform/GameHost.h"
+
+#include "engine/content/Content.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/loop/PlayerLoop.h"
+#include "engine/prefs/PrefsStore.h"
+#include "frame/GameComponents.h"
+
+#include <iostream>
+
+namespace {
+constexpr const char* LAUNCH_SCENE = "Scene/Launch";
+}
+
+GameHost::GameHost() = default;
+
+GameHost::~GameHost() {
+    if (started && !quit) Quit();
+}
+
+int GameHost::Start(const GameOptions& options) {
+    qs::log::Init(options.logLevel);
+    qs::Random::Seed(options.seed);
+    qs::Screen::width = options.screenWidth;
+    qs::Screen::height = options.screenHeight;
+    if (options.contentDir) qs::Content::SetRoot(*options.contentDir);
+
+    dataDir = options.dataDir ? *options.dataDir : qs::DefaultDataDir();
+    std::string error;
+    if (!qs::EnsureDataDir(dataDir, error)) {
+        qs::log::Error("cannot use the data folder {}: {}", dataDir.string(), error);
+        return EXIT_START_FAILED;
+    }
+    if (!lock.Acquire(dataDir)) {
+        qs::log::Error(qs::DataDirInUseMessage(dataDir));
+        return EXIT_DATA_DIR_IN_USE;
+    }
+    // A store that cannot be read is moved aside by the store itself; the game then starts fresh.
+    qs::PrefsStore::Instance().Open(dataDir);
+
+    RegisterGameComponents();
+    if (!qs::LoadSceneFile(LAUNCH_SCENE, error)) {
+        qs::log::Error("cannot load the launch scene {}: {}", LAUNCH_SCENE, error);
+        qs::PrefsStore::Instance().Close();
+        return EXIT_START_FAILED;
+    }
+    started = true;
+    return EXIT_OK;
+}
+
+void GameHost::Frame(float dt) {
+    if (!IsRunning()) return;
+    qs::PlayerLoop::Frame(dt);
+}
+
+void GameHost::SetFocus(bool focus) {
+    if (!IsRunning()) return;
+    qs::PlayerLoop::ApplicationFocus(focus);
+}
+
+void GameHost::Quit() {
+    if (!started || quit) return;
+    quit = true;
+    qs::PlayerLoop::ApplicationQuit();
+    qs::PrefsStore::Instance().Close();
+}

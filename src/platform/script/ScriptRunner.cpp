@@ -1,0 +1,120 @@
+#include "platform/script/ScriptRunner.h"
+
+#include "engine/core/Time.h"
+#include "platform/GameHost.h"
+#include "platform/script/StateLine.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseCount(std::string_view text, long long& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
+}
+
+// Frames end when the game clock reaches the target; the tolerance absorbs float steps of the delta.
+constexpr double TIME_EPSILON = 1e-9;
+
+} // namespace
+
+ScriptRunner::ScriptRunner(std::istream& in, std::ostream& out, std::ostream& err) : in(in), out(out), err(err) {}
+
+void ScriptRunner::Fail(const std::string& what) {
+    err << "script:" << lineNumber << ": error: " << what << std::endl;
+    exitCode = EXIT_USAGE;
+    ended = true;
+}
+
+ScriptRunner::Want ScriptRunner::Advance(GameHost& host) {
+    for (;;) {
+        if (ended) return Want::Quit;
+        if (framesLeft > 0) {
+            --framesLeft;
+            return Want::Frame;
+        }
+        if (waitUntil >= 0) {
+            if (qs::Time::time + TIME_EPSILON < waitUntil) return Want::Frame;
+            waitUntil = -1;
+        }
+        std::string line;
+        if (!std::getline(in, line)) {
+            ended = true;
+            return Want::Quit;
+        }
+        ++lineNumber;
+        Want want = Want::Frame;
+        if (!Execute(line, host, want)) continue;
+        if (want == Want::Quit) {
+            ended = true;
+            return Want::Quit;
+        }
+    }
+}
+
+// Returns true when the command asks the loop to act on `want` (only quit does).
+bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string_view> w = Words(line);
+    if (w.empty()) return false;
+    std::string_view cmd = w[0];
+    auto arity = [&](size_t n) {
+        if (w.size() == n + 1) return true;
+        Fail(std::string(cmd) + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments"));
+        return false;
+    };
+    if (cmd == "frames") {
+        if (!arity(1)) return false;
+        long long n = 0;
+        if (!ParseCount(w[1], n)) {
+            Fail("frames needs a whole number of frames, not \"" + std::string(w[1]) + "\"");
+            return false;
+        }
+        framesLeft = n;
+    } else if (cmd == "wait") {
+        if (!arity(1)) return false;
+        double s = 0;
+        if (!ParseSeconds(w[1], s)) {
+            Fail("wait needs a number of seconds, not \"" + std::string(w[1]) + "\"");
+            return false;
+        }
+        waitUntil = qs::Time::time + s;
+    } else if (cmd == "focus") {
+        if (!arity(1)) return false;
+        if (w[1] != "0" && w[1] != "1") {
+            Fail("focus takes 0 or 1, not \"" + std::string(w[1]) + "\"");
+            return false;
+        }
+        host.SetFocus(w[1] == "1");
+    } else if (cmd == "state") {
+        if (!arity(0)) return false;
+        out << BuildStateLine() << std::endl;
+    } else if (cmd == "quit") {
+        if (!arity(0)) return false;
+        want = Want::Quit;
+        return true;
+    } else {
+        Fail("unknown command \"" + std::string(cmd) + "\"");
+    }
+    return false;
+}

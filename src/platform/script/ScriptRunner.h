@@ -1,0 +1,38 @@
+#pragma once
+// Runs an automation script against the game, one command a line ('#' starts a comment):
+//   frames N        run N frames
+//   wait S          run frames until S more seconds of game time have passed
+//   focus 0|1       the application loses / gains focus
+//   state           print the state line to stdout
+//   quit            quit now
+// The front end asks before each frame what the script wants. A malformed line prints
+// "script:LINE: error: WHAT" on stderr and ends the script with exit status 2.
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+class GameHost;
+
+class ScriptRunner {
+public:
+    ScriptRunner(std::istream& in, std::ostream& out, std::ostream& err);
+
+    enum class Want { Frame, Quit };
+    // Runs commands until one needs a frame to pass (Frame) or the script has ended (Quit).
+    Want Advance(GameHost& host);
+    int ExitCode() const { return exitCode; }
+
+private:
+    bool Execute(std::string_view line, GameHost& host, Want& want);
+    void Fail(const std::string& what);
+
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    int lineNumber = 0;
+    long long framesLeft = 0;
+    double waitUntil = -1;
+    bool ended = false;
+    int exitCode = 0;
+};

@@ -1,0 +1,132 @@
+// The game started headless, as players' scripts and CI start it.
+
+#include "support/Process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+using testsupport::Lines;
+using testsupport::RunGame;
+using testsupport::TempDir;
+
+namespace {
+
+std::vector<std::string> Headless(const TempDir& data) {
+    return {"--headless", "--data-dir", data.str(), "--script", "-", "--log-level", "info"};
+}
+
+// Waits until the running game has written its first state line (it then holds the data folder).
+bool WaitForFile(const std::filesystem::path& p, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        std::error_code ec;
+        if (std::filesystem::exists(p, ec)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(StartupScenario, FreshDataFolderReachesMainWithinFiveFrames) {
+    TempDir data;
+    auto r = RunGame(Headless(data), "frames 5\nstate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    auto state = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(state["frame"], 5);
+    EXPECT_EQ(state["gameState"], "Main");
+    EXPECT_NEAR(state["time"].get<double>(), 5.0 / 60.0, 1e-6);
+    EXPECT_NE(r.err.find(" Launch Awake Begin......"), std::string::npos);
+    EXPECT_NE(r.err.find("RefDataMgr Init End!!!"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.sqlite"));
+}
+
+TEST(StartupScenario, SecondRunKeepsWhatTheSaveHeld) {
+    TempDir data;
+    auto set = RunGame({"prefs", "set", "Currency__Gold", "string", "200", "--data-dir", data.str()});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    for (int run = 0; run < 2; ++run) {
+        auto r = RunGame(Headless(data), "frames 5\nfocus 0\nfocus 1\nframes 2\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    auto list = RunGame({"prefs", "list", "--data-dir", data.str()});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_NE(list.out.find("Currency__Gold\tstring\t200"), std::string::npos) << list.out;
+}
+
+TEST(StartupScenario, MalformedScriptLineStopsTheScriptWithStatusTwo) {
+    struct Case {
+        const char* script;
+        const char* error;
+        size_t stateLines;
+    };
+    const Case cases[] = {
+        {"frames 2\nstate\nbogus\nstate\n", "script:3: error: unknown command \"bogus\"", 1},
+        {"# comment\nframes x\nstate\n", "script:2: error: frames needs a whole number of frames, not \"x\"", 0},
+        {"state\nwait\n", "script:2: error: wait takes 1 argument", 1},
+        {"focus 2\n", "script:1: error: focus takes 0 or 1, not \"2\"", 0},
+    };
+    for (const Case& c : cases) {
+        TempDir data;
+        auto r = RunGame(Headless(data), c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(Lines(r.out).size(), c.stateLines) << c.script;
+    }
+}
+
+TEST(StartupScenario, WaitRunsGameSecondsAtTheFixedDelta) {
+    TempDir data;
+    auto r = RunGame({"--headless", "--data-dir", data.str(), "--script", "-", "--dt", "0.1"},
+                     "wait 1\nstate\nquit\nstate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << "quit runs nothing after it";
+    auto state = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(state["frame"], 10);
+}
+
+TEST(StartupScenario, DamagedStoreIsMovedAsideAndTheGameStartsFresh) {
+    TempDir data;
+    const std::string garbage = "this is not a database, it is a player's lost progress";
+    std::ofstream(data.path() / "prefs.sqlite", std::ios::binary) << garbage;
+    auto r = RunGame(Headless(data), "frames 5\nstate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"gameState\":\"Main\""), std::string::npos);
+    int broken = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        if (entry.path().filename().string().rfind("prefs.sqlite.broken-", 0) != 0) continue;
+        ++broken;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, garbage);
+    }
+    EXPECT_EQ(broken, 1);
+    EXPECT_NE(r.err.find("prefs.sqlite.broken-"), std::string::npos) << r.err;
+}
+
+TEST(StartupScenario, SecondGameOnTheSameFolderRefusesAndFirstQuitsCleanlyOnSigterm) {
+    TempDir data;
+    testsupport::RunningProcess first({QS_BINARY, "--headless", "--data-dir", data.str(), "--script", "-"});
+    first.Write("frames 1\n");
+    ASSERT_TRUE(WaitForFile(data.path() / "prefs.sqlite", 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    auto second = RunGame(Headless(data), "frames 5\nstate\n");
+    EXPECT_EQ(second.exitCode, 3);
+    EXPECT_NE(second.err.find("in use"), std::string::npos) << second.err;
+    EXPECT_TRUE(second.out.empty());
+
+    auto tool = RunGame({"prefs", "list", "--data-dir", data.str()});
+    EXPECT_NE(tool.exitCode, 0) << "the save tool refuses while the game holds the folder";
+
+    first.Signal(SIGTERM);
+    auto r = first.Wait();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
