@@ -16,17 +16,21 @@ void ObjectPool::Clear() {
 
 qs::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
                                   bool isResetPos) {
-    std::string key = std::string(templateName) + "(Clone)";
+    keyScratch.assign(templateName).append("(Clone)");
     qs::GameObject* go = nullptr;
 
-    auto idle = poolDic.find(key);
+    auto idle = poolDic.find(keyScratch);
     if (idle != poolDic.end()) {
         // An idle object destroyed by someone else is dropped from the pool.
         while (!idle->second.empty() && go == nullptr) {
             go = idle->second.front().Get();
             idle->second.erase(idle->second.begin());
         }
-        if (go != nullptr) go->transform().SetParent(parentTrans, qs::WorldStays::Yes);
+        if (go != nullptr) {
+            // Named before it moves: the calls that moving makes may fetch again and reuse the key.
+            if (go->name() != keyScratch) go->SetName(keyScratch);
+            go->transform().SetParent(parentTrans, qs::WorldStays::Yes);
+        }
     }
     if (go == nullptr) {
         auto known = GODic.find(templateName);
@@ -42,8 +46,8 @@ qs::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view templa
         }
         go = qs::Instantiate(tmpl, parentTrans);
         if (go == nullptr) return nullptr;
+        go->SetName(std::string(templateName) + "(Clone)");
     }
-    go->SetName(key);
     if (isResetPos) {
         go->transform().SetLocalPosition(qs::Vec3::Zero());
         go->transform().SetLocalEulerAngles(qs::Vec3::Zero());

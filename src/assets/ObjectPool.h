@@ -49,4 +49,7 @@ public:
 
 private:
     qs::Ref<qs::GameObject> poolTrans;
+    // The pool key of the fetch under way, kept so that reusing an idle object allocates nothing even
+    // when the key is too long for the small-string buffer ("container_1(Clone)").
+    std::string keyScratch;
 };

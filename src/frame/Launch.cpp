@@ -11,10 +11,22 @@
 #include "template/SoundPlayer.h"
 #include "template/TemplateManagers.h"
 
+#include <nlohmann/json.hpp>
+
 #include <clocale>
 #include <locale>
 
-bool Launch::LoadFields(const nlohmann::json&, std::string&) { return true; }
+bool Launch::LoadFields(const nlohmann::json& fields, std::string& error) {
+    auto it = fields.find("OpenWindowCurve");
+    if (it == fields.end()) return true;
+    auto curve = std::make_shared<qs::AnimationCurve>();
+    if (!curve->Load(*it, error)) {
+        error = "OpenWindowCurve: " + error;
+        return false;
+    }
+    OpenWindowCurve = std::move(curve);
+    return true;
+}
 
 void Launch::Awake() {
     // Replaces the scene singleton's duplicate check: the start-up component never removes itself.

@@ -6,7 +6,10 @@
 // flushed to storage when the application quits or loses focus.
 
 #include "engine/routine/Routine.h"
+#include "engine/tween/AnimationCurve.h"
 #include "frame/Singleton.h"
+
+#include <memory>
 
 class Launch : public SingletonMonoBehavior<Launch> {
     QS_COMPONENT(Launch)
@@ -23,6 +26,8 @@ public:
     // Sends SaveGame, then flushes the preferences store.
     void SaveFlush();
 
+    // Easing of the Custom window open animation (time 0..1 to scale), set in the launch scene.
+    std::shared_ptr<const qs::AnimationCurve> OpenWindowCurve;
     bool initLogicDone = false;
 
 protected:

@@ -13,5 +13,7 @@
 std::string FormatDouble(double value);
 
 // Everything FormatDouble writes and ordinary decimal text ("1e20", "+2.5", "-0.5", ".5"), with spaces
-// around it ignored. Nothing for anything else, also for numbers beyond the range of a double.
+// around it ignored; nothing for anything else. A number beyond the range of a double reads as the
+// largest finite double of its sign (so the 15-digit text of the largest double, which rounds above
+// it, reads back as that double), and one too small as zero.
 std::optional<double> ParseDouble(std::string_view text);

@@ -26,15 +26,13 @@ public:
     static void SetInt(const std::string& key, int32_t value);
     // Keyed by the enumeration value's name (its number when it has none).
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static int32_t GetInt(E obj, int32_t defaultValue) {
         return GetInt(qs::EnumNameOrNumber(obj), defaultValue);
     }
     template <typename E>
-        requires std::is_enum_v<E>
-    static void SetInt(E obj, int32_t value) {
-        SetInt(qs::EnumNameOrNumber(obj), value);
-    }
+    requires std::is_enum_v<E>
+    static void SetInt(E obj, int32_t value) { SetInt(qs::EnumNameOrNumber(obj), value); }
 
     static float GetFloat(const std::string& key, float defaultValue);
     static void SetFloat(const std::string& key, float value);
@@ -49,13 +47,11 @@ public:
     static void SetDouble(const std::string& key, double value);
 
     template <typename E>
-        requires std::is_enum_v<E>
-    static void SetEnum(const std::string& key, E value) {
-        SetString(key, qs::EnumNameOrNumber(value));
-    }
+    requires std::is_enum_v<E>
+    static void SetEnum(const std::string& key, E value) { SetString(key, qs::EnumNameOrNumber(value)); }
     // Names are matched exactly. A default that is not a name reads as E{}, with an error line.
     template <typename E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static E GetEnum(const std::string& key, const std::string& defaultName) {
         std::string name = GetString(key, defaultName);
         if (auto value = qs::EnumParse<E>(name)) return *value;
@@ -86,6 +82,6 @@ private:
     // "save: KEY holds "TEXT", not WHAT; using FALLBACK"
     static void ReportBadText(std::string_view key, std::string_view text, std::string_view what,
                               std::string_view fallback);
-    static void ReportBadDefault(std::string_view key, std::string_view defaultName, std::string_view typeName,
-                                 std::string_view fallback);
+    static void ReportBadDefault(std::string_view key, std::string_view defaultName,
+                                 std::string_view typeName, std::string_view fallback);
 };

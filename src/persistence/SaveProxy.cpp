@@ -20,19 +20,25 @@ bool SaveProxy::GetBool(std::string_view key, bool defaultValue) const {
     return LocalSave::GetBool(GetSaveKey(key), defaultValue);
 }
 
-void SaveProxy::SetBool(std::string_view key, bool value) const { LocalSave::SetBool(GetSaveKey(key), value); }
+void SaveProxy::SetBool(std::string_view key, bool value) const {
+    LocalSave::SetBool(GetSaveKey(key), value);
+}
 
 int32_t SaveProxy::GetInt(std::string_view key, int32_t defaultValue) const {
     return LocalSave::GetInt(GetSaveKey(key), defaultValue);
 }
 
-void SaveProxy::SetInt(std::string_view key, int32_t value) const { LocalSave::SetInt(GetSaveKey(key), value); }
+void SaveProxy::SetInt(std::string_view key, int32_t value) const {
+    LocalSave::SetInt(GetSaveKey(key), value);
+}
 
 float SaveProxy::GetFloat(std::string_view key, float defaultValue) const {
     return LocalSave::GetFloat(GetSaveKey(key), defaultValue);
 }
 
-void SaveProxy::SetFloat(std::string_view key, float value) const { LocalSave::SetFloat(GetSaveKey(key), value); }
+void SaveProxy::SetFloat(std::string_view key, float value) const {
+    LocalSave::SetFloat(GetSaveKey(key), value);
+}
 
 std::string SaveProxy::GetString(std::string_view key, const std::string& defaultValue) const {
     return LocalSave::GetString(GetSaveKey(key), defaultValue);
@@ -46,4 +52,6 @@ double SaveProxy::GetDouble(std::string_view key, double defaultValue) const {
     return LocalSave::GetDouble(GetSaveKey(key), defaultValue);
 }
 
-void SaveProxy::SetDouble(std::string_view key, double value) const { LocalSave::SetDouble(GetSaveKey(key), value); }
+void SaveProxy::SetDouble(std::string_view key, double value) const {
+    LocalSave::SetDouble(GetSaveKey(key), value);
+}

@@ -31,15 +31,11 @@ public:
     void SetDouble(std::string_view key, double value) const;
 
     template <typename E>
-        requires std::is_enum_v<E>
-    void SetEnum(std::string_view key, E value) const {
-        LocalSave::SetEnum(GetSaveKey(key), value);
-    }
+    requires std::is_enum_v<E>
+    void SetEnum(std::string_view key, E value) const { LocalSave::SetEnum(GetSaveKey(key), value); }
     template <typename E>
-        requires std::is_enum_v<E>
-    E GetEnum(std::string_view key, const std::string& defaultName) const {
-        return LocalSave::GetEnum<E>(GetSaveKey(key), defaultName);
-    }
+    requires std::is_enum_v<E> E GetEnum(std::string_view key, const std::string& defaultName)
+    const { return LocalSave::GetEnum<E>(GetSaveKey(key), defaultName); }
 
     template <typename T>
     void SetList(std::string_view key, const std::vector<T>& list) const {

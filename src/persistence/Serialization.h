@@ -7,12 +7,11 @@
 // Elements are booleans, numbers or strings. Reading is strict: text that is not JSON, lacks the
 // member, or holds an element of another type gives nothing. Nothing here throws.
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +27,20 @@ constexpr bool IS_ELEMENT = std::is_arithmetic_v<T> || std::is_same_v<T, std::st
 // The element type as log lines name it.
 template <typename T>
 constexpr const char* ElementTypeName() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_floating_point_v<T>) return "double";
-    else if constexpr (std::is_same_v<T, int32_t>) return "int";
-    else if constexpr (std::is_same_v<T, int64_t>) return "long";
-    else return "integer";
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "double";
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return "int";
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return "long";
+    else
+        return "integer";
 }
 
 template <typename T>
@@ -81,7 +87,8 @@ bool FromElement(const nlohmann::json& j, T& out) {
 template <typename T>
 nlohmann::json ToArray(const std::vector<T>& list) {
     nlohmann::json array = nlohmann::json::array();
-    for (const T& v : list) array.push_back(ToElement(v));
+    for (const T& v : list)
+        array.push_back(ToElement(v));
     return array;
 }
 
@@ -180,7 +187,8 @@ public:
             !serialization_detail::FromArray(*j, "values", s.values))
             return std::nullopt;
         size_t n = std::min(s.keys.size(), s.values.size());
-        for (size_t i = 0; i < n; ++i) s.target.emplace(s.keys[i], s.values[i]);
+        for (size_t i = 0; i < n; ++i)
+            s.target.emplace(s.keys[i], s.values[i]);
         return s;
     }
 };

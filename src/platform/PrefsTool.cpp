@@ -101,10 +101,14 @@ int RunPrefsTool(const std::vector<std::string>& args, std::ostream& out, std::o
 
     const std::string& command = words[0];
     size_t wanted = 0;
-    if (command == "list" || command == "delete-all") wanted = 1;
-    else if (command == "get" || command == "delete") wanted = 2;
-    else if (command == "set") wanted = 4;
-    else return Usage(err, "unknown command \"" + command + "\"");
+    if (command == "list" || command == "delete-all")
+        wanted = 1;
+    else if (command == "get" || command == "delete")
+        wanted = 2;
+    else if (command == "set")
+        wanted = 4;
+    else
+        return Usage(err, "unknown command \"" + command + "\"");
     if (words.size() != wanted) return Usage(err, "wrong number of arguments for " + command);
 
     // A value that does not parse is refused before the folder is touched.
@@ -157,9 +161,12 @@ int RunPrefsTool(const std::vector<std::string>& args, std::ostream& out, std::o
 
     const std::string& key = words[1];
     if (command == "set") {
-        if (const int32_t* i = std::get_if<int32_t>(&*newValue)) store.SetInt(key, *i);
-        else if (const float* f = std::get_if<float>(&*newValue)) store.SetFloat(key, *f);
-        else store.SetString(key, std::get<std::string>(*newValue));
+        if (const int32_t* i = std::get_if<int32_t>(&*newValue))
+            store.SetInt(key, *i);
+        else if (const float* f = std::get_if<float>(&*newValue))
+            store.SetFloat(key, *f);
+        else
+            store.SetString(key, std::get<std::string>(*newValue));
         return Save(store, err) ? PREFS_OK : PREFS_FAILED;
     }
     std::optional<qs::PrefKind> kind = store.KindOf(key);

@@ -1,11 +1,10 @@
 #pragma once
 // A fresh folder under the test temporary folder, removed with everything in it at the end.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 

@@ -13,10 +13,11 @@ enum class EmitterShapeType { Point, Sphere, Cone, Box };
 template <>
 struct EnumInfo<EmitterShapeType> {
     static constexpr std::string_view typeName = "EmitterShapeType";
-    static constexpr std::pair<EmitterShapeType, std::string_view> entries[] = {{EmitterShapeType::Point, "point"},
-                                                                                {EmitterShapeType::Sphere, "sphere"},
-                                                                                {EmitterShapeType::Cone, "cone"},
-                                                                                {EmitterShapeType::Box, "box"}};
+    static constexpr std::pair<EmitterShapeType, std::string_view> entries[] = {
+        {EmitterShapeType::Point, "point"},
+        {EmitterShapeType::Sphere, "sphere"},
+        {EmitterShapeType::Cone, "cone"},
+        {EmitterShapeType::Box, "box"}};
 };
 
 struct EmitterShape {

@@ -11,6 +11,16 @@ namespace qs {
 
 constexpr int MAX_LIFE_CURVE_KEYS = 8;
 
+namespace life_curve {
+// Inline blends: curves run once per particle and frame, where a call per blend would show.
+constexpr float Blend(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr Color Blend(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+} // namespace life_curve
+
 template <typename T>
 class LifeCurve {
 public:
@@ -39,7 +49,7 @@ public:
             if (t < keys[i].t) {
                 const Key& a = keys[i - 1];
                 const Key& b = keys[i];
-                return Lerp(a.value, b.value, (t - a.t) / (b.t - a.t));
+                return life_curve::Blend(a.value, b.value, (t - a.t) / (b.t - a.t));
             }
         }
         return keys[count - 1].value;

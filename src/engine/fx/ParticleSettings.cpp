@@ -2,21 +2,34 @@
 
 #include "engine/core/Random.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <span>
 #include <string_view>
 
 namespace qs {
 
-float FloatRange::Sample() const { return Random::Range(min, max); }
+float FloatRange::Sample() const {
+    return Random::Range(min, max);
+}
 
 namespace {
 
 using Json = nlohmann::json;
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+// Whether a lower limit is allowed itself or only values above it.
+enum class Bound { AtLeast, MoreThan };
+
+bool Within(float v, float min, Bound bound) {
+    return std::isfinite(v) && (bound == Bound::MoreThan ? v > min : v >= min);
+}
+
+std::string Quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
 
 // Content that names a field nobody reads is almost always a typing mistake, so it is an error.
 bool OnlyKnownFields(const Json& j, std::initializer_list<std::string_view> known, std::string_view prefix,
@@ -41,32 +54,25 @@ bool ReadBool(const Json& j, const char* key, bool& out, std::string& error) {
     return true;
 }
 
-// A number no less than `min` (more than `min` when `exclusive`), or just any number when min is -inf.
-bool ReadNumber(const Json& j, const char* key, float& out, float min, bool exclusive, const char* what,
+// A finite number within the bound; `what` says what it must be when it is not.
+bool ReadNumber(const Json& j, const char* key, float& out, float min, Bound bound, const char* what,
                 std::string& error) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    bool ok = it->is_number();
-    float v = ok ? it->get<float>() : 0;
-    if (ok && (exclusive ? !(v > min) : !(v >= min))) ok = false;
-    if (!ok || !std::isfinite(v)) {
+    if (!it->is_number() || !Within(it->get<float>(), min, bound)) {
         error = Quoted(key) + " must be " + what;
         return false;
     }
-    out = v;
+    out = it->get<float>();
     return true;
 }
 
-// A constant or a [min, max] pair, each value no less than `min` (more than, when `exclusive`).
-bool ReadRange(const Json& j, const char* key, FloatRange& out, float min, bool exclusive, const char* what,
+// A constant or a [min, max] pair, each value within the bound.
+bool ReadRange(const Json& j, const char* key, FloatRange& out, float min, Bound bound, const char* what,
                std::string& error) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    auto fits = [&](const Json& v) {
-        if (!v.is_number()) return false;
-        float f = v.get<float>();
-        return std::isfinite(f) && (exclusive ? f > min : f >= min);
-    };
+    auto fits = [&](const Json& v) { return v.is_number() && Within(v.get<float>(), min, bound); };
     FloatRange r;
     if (fits(*it)) {
         r.min = r.max = it->get<float>();
@@ -90,37 +96,36 @@ bool ReadShape(const Json& j, EmitterShape& out, std::string& error) {
         return false;
     }
     auto type = it->find("type");
-    auto parsed = type != it->end() && type->is_string() ? EnumParse<EmitterShapeType>(type->get<std::string>())
-                                                          : std::nullopt;
+    auto parsed = type != it->end() && type->is_string()
+                      ? EnumParse<EmitterShapeType>(type->get<std::string>())
+                      : std::nullopt;
     if (!parsed) {
         error = "\"shape.type\" must be \"point\", \"sphere\", \"cone\" or \"box\"";
         return false;
     }
     EmitterShape shape;
     shape.type = *parsed;
-    std::string_view name = EnumName(shape.type);
-    auto known = [&]() -> std::initializer_list<std::string_view> {
-        switch (shape.type) {
-        case EmitterShapeType::Sphere:
-            return {"type", "radius"};
-        case EmitterShapeType::Cone:
-            return {"type", "radius", "angle"};
-        case EmitterShapeType::Box:
-            return {"type", "size"};
-        case EmitterShapeType::Point:
-            break;
-        }
-        return {"type"};
-    }();
+    static constexpr std::string_view POINT_FIELDS[] = {"type"};
+    static constexpr std::string_view SPHERE_FIELDS[] = {"type", "radius"};
+    static constexpr std::string_view CONE_FIELDS[] = {"type", "radius", "angle"};
+    static constexpr std::string_view BOX_FIELDS[] = {"type", "size"};
+    std::span<const std::string_view> known = POINT_FIELDS;
+    if (shape.type == EmitterShapeType::Sphere) known = SPHERE_FIELDS;
+    if (shape.type == EmitterShapeType::Cone) known = CONE_FIELDS;
+    if (shape.type == EmitterShapeType::Box) known = BOX_FIELDS;
     for (auto f = it->begin(); f != it->end(); ++f) {
         if (std::find(known.begin(), known.end(), f.key()) == known.end()) {
-            error = "a " + std::string(name) + " shape has no field " + Quoted("shape." + f.key());
+            error = "a " + std::string(EnumName(shape.type)) + " shape has no field " +
+                    Quoted("shape." + f.key());
             return false;
         }
     }
-    if (!ReadNumber(*it, "radius", shape.radius, 0, false, "a number, 0 or more", error)) {
-        error = "\"shape." + error.substr(1);
-        return false;
+    if (auto r = it->find("radius"); r != it->end()) {
+        if (!r->is_number() || !(r->get<float>() >= 0) || !std::isfinite(r->get<float>())) {
+            error = "\"shape.radius\" must be a number, 0 or more";
+            return false;
+        }
+        shape.radius = r->get<float>();
     }
     if (auto a = it->find("angle"); a != it->end()) {
         if (!a->is_number() || !(a->get<float>() >= 0) || !(a->get<float>() <= 90)) {
@@ -131,7 +136,8 @@ bool ReadShape(const Json& j, EmitterShape& out, std::string& error) {
     }
     if (auto s = it->find("size"); s != it->end()) {
         bool ok = s->is_array() && s->size() == 3;
-        for (size_t i = 0; ok && i < 3; ++i) ok = (*s)[i].is_number() && (*s)[i].get<float>() >= 0;
+        for (size_t i = 0; ok && i < 3; ++i)
+            ok = (*s)[i].is_number() && (*s)[i].get<float>() >= 0;
         if (!ok) {
             error = "\"shape.size\" must be an array of three numbers, 0 or more";
             return false;
@@ -160,7 +166,8 @@ bool ReadBursts(const Json& j, float duration, std::vector<ParticleBurst>& out, 
         }
         if (!OnlyKnownFields(b, {"time", "count"}, where + ".", error)) return false;
         auto time = b.find("time");
-        if (time == b.end() || !time->is_number() || !(time->get<float>() >= 0) || !(time->get<float>() < duration)) {
+        if (time == b.end() || !time->is_number() || !(time->get<float>() >= 0) ||
+            !(time->get<float>() < duration)) {
             error = Quoted(where + ".time") + " must be a number of seconds from 0 to less than the duration";
             return false;
         }
@@ -259,31 +266,33 @@ bool ParseParticleSettings(const Json& j, ParticleSettings& out, std::string& er
         return false;
 
     ParticleSettings s;
-    if (!ReadNumber(j, "duration", s.duration, 0, true, "a number of seconds, more than 0", error) ||
+    if (!ReadNumber(j, "duration", s.duration, 0, Bound::MoreThan, "a number of seconds, more than 0", error) ||
         !ReadBool(j, "loop", s.loop, error) || !ReadBool(j, "playOnAwake", s.playOnAwake, error) ||
-        !ReadNumber(j, "emissionRate", s.emissionRate, 0, false, "a number of particles per second, 0 or more",
-                    error) ||
+        !ReadNumber(j, "emissionRate", s.emissionRate, 0, false,
+                    "a number of particles per second, 0 or more", error) ||
         !ReadBursts(j, s.duration, s.bursts, error))
         return false;
 
     if (auto m = j.find("maxParticles"); m != j.end()) {
         if (!m->is_number_integer() || m->get<long long>() < 1 || m->get<long long>() > MAX_PARTICLES_LIMIT) {
-            error = "\"maxParticles\" must be a whole number from 1 to " + std::to_string(MAX_PARTICLES_LIMIT);
+            error =
+                "\"maxParticles\" must be a whole number from 1 to " + std::to_string(MAX_PARTICLES_LIMIT);
             return false;
         }
         s.maxParticles = m->get<int>();
     }
 
     constexpr float ANY = -std::numeric_limits<float>::infinity();
-    if (!ReadRange(j, "startLifetime", s.startLifetime, 0, true, "a number of seconds more than 0", error) ||
-        !ReadRange(j, "startSpeed", s.startSpeed, ANY, false, "a number", error) ||
-        !ReadRange(j, "startSize", s.startSize, 0, false, "a number 0 or more", error) ||
-        !ReadShape(j, s.shape, error) || !ReadNumber(j, "gravity", s.gravity, ANY, false, "a number", error))
+    if (!ReadRange(j, "startLifetime", s.startLifetime, 0, Bound::MoreThan, "a number of seconds more than 0", error) ||
+        !ReadRange(j, "startSpeed", s.startSpeed, ANY, Bound::AtLeast, "a number", error) ||
+        !ReadRange(j, "startSize", s.startSize, 0, Bound::AtLeast, "a number 0 or more", error) ||
+        !ReadShape(j, s.shape, error) || !ReadNumber(j, "gravity", s.gravity, ANY, Bound::AtLeast, "a number", error))
         return false;
 
-    if (!ReadCurve(j, "sizeOverLife", {"t", "size"}, "{\"t\", \"size\"}", s.sizeOverLife, error, ReadSizeKey) ||
-        !ReadCurve(j, "colorOverLife", {"t", "color", "alpha"}, "{\"t\", \"color\", \"alpha\"}", s.colorOverLife,
-                   error, ReadColorKey))
+    if (!ReadCurve(j, "sizeOverLife", {"t", "size"}, "{\"t\", \"size\"}", s.sizeOverLife, error,
+                   ReadSizeKey) ||
+        !ReadCurve(j, "colorOverLife", {"t", "color", "alpha"}, "{\"t\", \"color\", \"alpha\"}",
+                   s.colorOverLife, error, ReadColorKey))
         return false;
 
     if (auto sp = j.find("space"); sp != j.end()) {

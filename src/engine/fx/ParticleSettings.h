@@ -20,8 +20,8 @@ enum class SimulationSpace { Local, World };
 template <>
 struct EnumInfo<SimulationSpace> {
     static constexpr std::string_view typeName = "SimulationSpace";
-    static constexpr std::pair<SimulationSpace, std::string_view> entries[] = {{SimulationSpace::Local, "local"},
-                                                                               {SimulationSpace::World, "world"}};
+    static constexpr std::pair<SimulationSpace, std::string_view> entries[] = {
+        {SimulationSpace::Local, "local"}, {SimulationSpace::World, "world"}};
 };
 
 // A value drawn evenly from [min, max] for each new particle; a constant when min equals max.

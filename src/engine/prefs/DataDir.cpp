@@ -47,7 +47,9 @@ std::string DataDirInUseMessage(const fs::path& dir) {
     return "data folder " + dir.string() + " is in use by another Quayside process";
 }
 
-DataDirLock::~DataDirLock() { Release(); }
+DataDirLock::~DataDirLock() {
+    Release();
+}
 
 bool DataDirLock::Acquire(const fs::path& dir) {
     Release();

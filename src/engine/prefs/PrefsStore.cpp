@@ -2,27 +2,25 @@
 
 #include "engine/core/Log.h"
 
-#include <sqlite3.h>
-
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace fs = std::filesystem;
 
 namespace qs {
 namespace {
 
-// Version 1: one table `prefs` (key, kind, value); kind is "int", "float" or "string". SQLite keeps
-// no NaN (it binds NaN as NULL), so a float row with a NULL value is NaN.
+// Version 1 (kept in the file's user_version): one table `prefs` (key, kind, value); kind is "int",
+// "float" or "string". SQLite keeps no NaN (it binds NaN as NULL), so a float row with a NULL value is
+// NaN.
 constexpr int SCHEMA_VERSION = 1;
-constexpr const char* CREATE_SQL = "BEGIN IMMEDIATE;"
-                                   "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
-                                   " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value);"
-                                   "PRAGMA user_version = 1;"
-                                   "COMMIT;";
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value)";
 constexpr char SQLITE_HEADER[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                     'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 // Files that SQLite keeps next to a database while it is in use.
@@ -90,9 +88,24 @@ bool LooksLikeDatabase(const fs::path& file, std::string& why) {
     return true;
 }
 
+// SQLite's integrity report has a line per fault; a log line holds the first few.
+std::string OneLine(std::string_view text) {
+    constexpr size_t MAX_LENGTH = 200;
+    std::string out;
+    for (char c : text) {
+        if (out.size() >= MAX_LENGTH) return out + "...";
+        if (c == '\n')
+            out += "; ";
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
-    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (const float* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
     return a == b;
 }
 
@@ -115,7 +128,9 @@ PrefsStore& PrefsStore::Instance() {
     return store;
 }
 
-PrefsStore::~PrefsStore() { Close(); }
+PrefsStore::~PrefsStore() {
+    Close();
+}
 
 bool PrefsStore::Open(const fs::path& dataDir) {
     Close();
@@ -138,7 +153,8 @@ bool PrefsStore::Open(const fs::path& dataDir) {
         }
         for (const char* suffix : COMPANION_SUFFIXES) {
             fs::path companion = filePath.string() + suffix;
-            if (fs::exists(fs::symlink_status(companion, ec))) fs::rename(companion, moved.string() + suffix, ec);
+            if (fs::exists(fs::symlink_status(companion, ec)))
+                fs::rename(companion, moved.string() + suffix, ec);
         }
         log::Error("prefs: {} is damaged ({}); moved it to {} and starting with empty preferences",
                    filePath.string(), why, moved.string());
@@ -190,8 +206,8 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
         }
         if (!LooksLikeDatabase(filePath, why)) return OpenResult::Damaged;
     }
-    int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(filePath.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return exists ? OpenResult::Damaged : OpenResult::Unusable;
@@ -200,7 +216,9 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
         why = "not writable";
         return OpenResult::Damaged;
     }
-    if (!Exec(db, "PRAGMA synchronous = FULL", why)) return OpenResult::Unusable;
+    if (!Exec(db, "PRAGMA synchronous = FULL", why)) {
+        return MeansDamaged(sqlite3_errcode(db)) ? OpenResult::Damaged : OpenResult::Unusable;
+    }
     {
         Statement check(db, "PRAGMA quick_check");
         int step = check.Ok() ? check.Step() : check.Code();
@@ -210,7 +228,7 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
         }
         std::string verdict = ColumnText(check.Get(), 0);
         if (verdict != "ok") {
-            why = "integrity check: " + verdict;
+            why = "integrity check: " + OneLine(verdict);
             return OpenResult::Damaged;
         }
     }
@@ -235,26 +253,29 @@ PrefsStore::OpenResult PrefsStore::PrepareSchema(std::string& why) {
     Statement count(db, "SELECT count(*) FROM sqlite_master");
     if (!count.Ok() || count.Step() != SQLITE_ROW) return fail(count.Code());
     if (sqlite3_column_int64(count.Get(), 0) == 0) {
-        if (Exec(db, CREATE_SQL, why)) return OpenResult::Ok;
+        std::string create = std::string("BEGIN IMMEDIATE; ") + CREATE_TABLE_SQL +
+                             "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION) + "; COMMIT;";
+        if (Exec(db, create.c_str(), why)) return OpenResult::Ok;
         std::string ignored;
         Exec(db, "ROLLBACK", ignored);
         return OpenResult::Unusable;
+    }
+    Statement columns(db, "PRAGMA table_info(prefs)");
+    if (!columns.Ok()) return fail(columns.Code());
+    std::vector<std::string> names;
+    int step;
+    while ((step = columns.Step()) == SQLITE_ROW)
+        names.push_back(ColumnText(columns.Get(), 1));
+    if (step != SQLITE_DONE) return fail(columns.Code());
+    if (names != std::vector<std::string>{"key", "kind", "value"}) {
+        why = "no table prefs (key, kind, value)";
+        return OpenResult::Damaged;
     }
     Statement version(db, "PRAGMA user_version");
     if (!version.Ok() || version.Step() != SQLITE_ROW) return fail(version.Code());
     int64_t v = sqlite3_column_int64(version.Get(), 0);
     if (v != SCHEMA_VERSION) {
         why = "unknown schema version " + std::to_string(v);
-        return OpenResult::Damaged;
-    }
-    Statement columns(db, "PRAGMA table_info(prefs)");
-    if (!columns.Ok()) return fail(columns.Code());
-    std::vector<std::string> names;
-    int step;
-    while ((step = columns.Step()) == SQLITE_ROW) names.push_back(ColumnText(columns.Get(), 1));
-    if (step != SQLITE_DONE) return fail(columns.Code());
-    if (names != std::vector<std::string>{"key", "kind", "value"}) {
-        why = "no table prefs (key, kind, value)";
         return OpenResult::Damaged;
     }
     return OpenResult::Ok;
@@ -276,12 +297,14 @@ PrefsStore::OpenResult PrefsStore::LoadRows(std::string& why) {
         std::optional<PrefValue> value;
         if (sqlite3_column_type(s, 0) == SQLITE_TEXT && kind == PrefKind::Int && type == SQLITE_INTEGER) {
             int64_t i = sqlite3_column_int64(s, 2);
-            if (i >= INT32_MIN && i <= INT32_MAX) value.emplace(std::in_place_index<0>, static_cast<int32_t>(i));
+            if (i >= INT32_MIN && i <= INT32_MAX)
+                value.emplace(std::in_place_index<0>, static_cast<int32_t>(i));
         } else if (sqlite3_column_type(s, 0) == SQLITE_TEXT && kind == PrefKind::Float &&
                    (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
             float f = type == SQLITE_NULL ? std::nanf("") : static_cast<float>(sqlite3_column_double(s, 2));
             value.emplace(std::in_place_index<1>, f);
-        } else if (sqlite3_column_type(s, 0) == SQLITE_TEXT && kind == PrefKind::String && type == SQLITE_TEXT) {
+        } else if (sqlite3_column_type(s, 0) == SQLITE_TEXT && kind == PrefKind::String &&
+                   type == SQLITE_TEXT) {
             value.emplace(std::in_place_index<2>, ColumnText(s, 2));
         }
         if (!value) {
@@ -320,7 +343,9 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
     return v != nullptr ? *v : def;
 }
 
-bool PrefsStore::HasKey(const std::string& key) const { return entries.find(key) != entries.end(); }
+bool PrefsStore::HasKey(const std::string& key) const {
+    return entries.find(key) != entries.end();
+}
 
 std::optional<PrefKind> PrefsStore::KindOf(const std::string& key) const {
     auto it = entries.find(key);
@@ -331,13 +356,18 @@ std::optional<PrefKind> PrefsStore::KindOf(const std::string& key) const {
 std::vector<PrefsEntry> PrefsStore::Entries() const {
     std::vector<PrefsEntry> list;
     list.reserve(entries.size());
-    for (const auto& [key, entry] : entries) list.push_back(PrefsEntry{key, entry.value});
+    for (const auto& [key, entry] : entries)
+        list.push_back(PrefsEntry{key, entry.value});
     return list;
 }
 
-void PrefsStore::SetInt(const std::string& key, int32_t value) { Set(key, PrefValue(std::in_place_index<0>, value)); }
+void PrefsStore::SetInt(const std::string& key, int32_t value) {
+    Set(key, PrefValue(std::in_place_index<0>, value));
+}
 
-void PrefsStore::SetFloat(const std::string& key, float value) { Set(key, PrefValue(std::in_place_index<1>, value)); }
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    Set(key, PrefValue(std::in_place_index<1>, value));
+}
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
     Set(key, PrefValue(std::in_place_index<2>, value));
@@ -381,14 +411,16 @@ bool PrefsStore::SaveAll() {
         log::Error("prefs: not saved: the store is not open");
         return false;
     case Mode::Unsaved:
-        log::Error("prefs: not saved: {} cannot be used; preferences are kept in memory only", filePath.string());
+        log::Error("prefs: not saved: {} cannot be used; preferences are kept in memory only",
+                   filePath.string());
         return false;
     case Mode::Memory:
     case Mode::File:
         break;
     }
     if (mode == Mode::File && !WriteChanges()) return false;
-    for (auto& [key, entry] : entries) entry.dirty = false;
+    for (auto& [key, entry] : entries)
+        entry.dirty = false;
     deletedKeys.clear();
     clearAll = false;
     return true;
@@ -396,7 +428,8 @@ bool PrefsStore::SaveAll() {
 
 bool PrefsStore::WriteChanges() {
     bool anyDirty = false;
-    for (const auto& [key, entry] : entries) anyDirty = anyDirty || entry.dirty;
+    for (const auto& [key, entry] : entries)
+        anyDirty = anyDirty || entry.dirty;
     if (!clearAll && deletedKeys.empty() && !anyDirty) return true;
 
     std::string why;

@@ -34,8 +34,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner = this;
     components.push_back(std::move(component));
+    // On an object destroyed already, the component is destroyed with it: it takes no calls, and it is
+    // never listed, since the scene frees it with its object at the end of the frame.
+    if (IsDestroyed()) {
+        c->MarkDestroyed();
+        return;
+    }
     Scene::Current().Register(c);
-    if (!isActiveInHierarchy || IsDestroyed()) return;
+    if (!isActiveInHierarchy) return;
     c->awoken = true;
     scene_calls::Call(*c, "Awake", [c] { c->Awake(); });
     if (!c->IsDestroyed() && c->isActiveAndEnabled() && !c->reportedEnabled) {

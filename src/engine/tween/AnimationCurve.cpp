@@ -7,7 +7,8 @@ namespace qs {
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> list) {
     keys.reserve(list.size());
-    for (const Keyframe& k : list) AddKey(k);
+    for (const Keyframe& k : list)
+        AddKey(k);
 }
 
 void AnimationCurve::AddKey(Keyframe key) {
@@ -36,7 +37,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys.empty()) return 0.0f;
     if (!(t > keys.front().time)) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     float span = b.time - a.time;
@@ -68,7 +70,8 @@ bool AnimationCurve::Load(const nlohmann::json& curve, std::string& error) {
         bool numbers = k.is_array() && (k.size() == 2 || k.size() == 4) &&
                        std::all_of(k.begin(), k.end(), [](const nlohmann::json& v) { return v.is_number(); });
         if (!numbers) {
-            error = "curve key " + std::to_string(i) + " must be [time, value] or [time, value, inTangent, outTangent]";
+            error = "curve key " + std::to_string(i) +
+                    " must be [time, value] or [time, value, inTangent, outTangent]";
             return false;
         }
         float time = k[0].get<float>();
@@ -80,8 +83,10 @@ bool AnimationCurve::Load(const nlohmann::json& curve, std::string& error) {
             error = "curve key " + std::to_string(i) + " is not after the key before it";
             return false;
         }
-        if (k.size() == 2) loaded.emplace_back(time, k[1].get<float>());
-        else loaded.emplace_back(time, k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
+        if (k.size() == 2)
+            loaded.emplace_back(time, k[1].get<float>());
+        else
+            loaded.emplace_back(time, k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
     }
     keys = std::move(loaded);
     SmoothTangents();

@@ -27,7 +27,8 @@ void CatmullRomPath::Build(std::span<const Vec3> input, int samplesPerSegment) {
         Vec3 p3 = points[i + 2 < n ? i + 2 : n - 1];
         // The points themselves go in as given rather than evaluated, so the path meets them exactly.
         samples.push_back(p1);
-        for (int k = 1; k < perSegment; ++k) samples.push_back(Segment(p0, p1, p2, p3, float(k) / float(perSegment)));
+        for (int k = 1; k < perSegment; ++k)
+            samples.push_back(Segment(p0, p1, p2, p3, float(k) / float(perSegment)));
     }
     samples.push_back(points.back());
     float total = 0;

@@ -16,12 +16,17 @@ constexpr float ELASTIC_PERIOD_IN_OUT = 2.0f * PI / 4.5f;
 
 float Power(float t, int n) {
     float r = t;
-    for (int i = 1; i < n; ++i) r *= t;
+    for (int i = 1; i < n; ++i)
+        r *= t;
     return r;
 }
 
-float InPower(float t, int n) { return Power(t, n); }
-float OutPower(float t, int n) { return 1.0f - Power(1.0f - t, n); }
+float InPower(float t, int n) {
+    return Power(t, n);
+}
+float OutPower(float t, int n) {
+    return 1.0f - Power(1.0f - t, n);
+}
 float InOutPower(float t, int n) {
     return t < 0.5f ? Power(2.0f, n - 1) * Power(t, n) : 1.0f - Power(2.0f - 2.0f * t, n) / 2.0f;
 }
@@ -122,7 +127,8 @@ float Evaluate(Ease ease, float t) {
     case Ease::OutBounce:
         return OutBounce(t);
     case Ease::InOutBounce:
-        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                        : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
     }
     return t;
 }

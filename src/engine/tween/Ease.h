@@ -51,16 +51,21 @@ template <>
 struct EnumInfo<Ease> {
     static constexpr std::string_view typeName = "Ease";
     static constexpr std::pair<Ease, std::string_view> entries[] = {
-        {Ease::Linear, "Linear"},         {Ease::InSine, "InSine"},         {Ease::OutSine, "OutSine"},
-        {Ease::InOutSine, "InOutSine"},   {Ease::InQuad, "InQuad"},         {Ease::OutQuad, "OutQuad"},
-        {Ease::InOutQuad, "InOutQuad"},   {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},
-        {Ease::InOutCubic, "InOutCubic"}, {Ease::InQuart, "InQuart"},       {Ease::OutQuart, "OutQuart"},
-        {Ease::InOutQuart, "InOutQuart"}, {Ease::InQuint, "InQuint"},       {Ease::OutQuint, "OutQuint"},
-        {Ease::InOutQuint, "InOutQuint"}, {Ease::InExpo, "InExpo"},         {Ease::OutExpo, "OutExpo"},
-        {Ease::InOutExpo, "InOutExpo"},   {Ease::InCirc, "InCirc"},         {Ease::OutCirc, "OutCirc"},
-        {Ease::InOutCirc, "InOutCirc"},   {Ease::InBack, "InBack"},         {Ease::OutBack, "OutBack"},
-        {Ease::InOutBack, "InOutBack"},   {Ease::InElastic, "InElastic"},   {Ease::OutElastic, "OutElastic"},
-        {Ease::InOutElastic, "InOutElastic"}, {Ease::InBounce, "InBounce"}, {Ease::OutBounce, "OutBounce"},
+        {Ease::Linear, "Linear"},           {Ease::InSine, "InSine"},
+        {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
+        {Ease::InQuad, "InQuad"},           {Ease::OutQuad, "OutQuad"},
+        {Ease::InOutQuad, "InOutQuad"},     {Ease::InCubic, "InCubic"},
+        {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
+        {Ease::InQuart, "InQuart"},         {Ease::OutQuart, "OutQuart"},
+        {Ease::InOutQuart, "InOutQuart"},   {Ease::InQuint, "InQuint"},
+        {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
+        {Ease::InExpo, "InExpo"},           {Ease::OutExpo, "OutExpo"},
+        {Ease::InOutExpo, "InOutExpo"},     {Ease::InCirc, "InCirc"},
+        {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
+        {Ease::InBack, "InBack"},           {Ease::OutBack, "OutBack"},
+        {Ease::InOutBack, "InOutBack"},     {Ease::InElastic, "InElastic"},
+        {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
+        {Ease::InBounce, "InBounce"},       {Ease::OutBounce, "OutBounce"},
         {Ease::InOutBounce, "InOutBounce"},
     };
 };

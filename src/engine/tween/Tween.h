@@ -4,7 +4,9 @@
 // through a setter, or moves a transform; a path tween moves an object along a smooth curve through
 // points. The start functions below hand back a Tween handle, whose setters chain:
 //
-//   qs::TweenLocalScale(go, {1.2f, 1.2f, 1.2f}, 0.3f).SetEase(qs::Ease::OutBack).OnComplete([this] { Bounce(); });
+//   qs::TweenLocalScale(go, {1.2f, 1.2f, 1.2f}, 0.3f)
+//       .SetEase(qs::Ease::OutBack)
+//       .OnComplete([this] { Settle(); });
 //
 // The TweenManager keeps every tween in a pool and steps them once per frame after the routines;
 // tweens begin on the manager's next step (a tween started during a frame's updates moves in that
@@ -74,15 +76,16 @@ private:
 };
 
 // Tweens through a getter and a setter. With an `owner` (the component or object the setter writes
-// to) the tween ends silently once the owner is destroyed, without calling the getter or setter again.
+// to) the tween ends silently once the owner is destroyed, without calling the getter or setter again;
+// an owner destroyed already ends it on its first step.
 Tween TweenFloat(InlineFunction<float()> get, InlineFunction<void(float)> set, float to, float duration,
-                 Ref<Object> owner = {});
+                 Object* owner = nullptr);
 Tween TweenVec2(InlineFunction<Vec2()> get, InlineFunction<void(Vec2)> set, Vec2 to, float duration,
-                Ref<Object> owner = {});
+                Object* owner = nullptr);
 Tween TweenVec3(InlineFunction<Vec3()> get, InlineFunction<void(Vec3)> set, Vec3 to, float duration,
-                Ref<Object> owner = {});
+                Object* owner = nullptr);
 Tween TweenColor(InlineFunction<Color()> get, InlineFunction<void(Color)> set, Color to, float duration,
-                 Ref<Object> owner = {});
+                 Object* owner = nullptr);
 
 // Tweens of an object's transform; the tween ends silently when the object is destroyed.
 Tween TweenPosition(Ref<GameObject> target, Vec3 to, float duration);
@@ -92,6 +95,7 @@ Tween TweenLocalScale(Ref<GameObject> target, Vec3 to, float duration);
 // Moves an object's world position along a Catmull-Rom curve from where it is when the tween begins
 // through each of `points`, at constant speed along the curve (before easing), ending exactly on the
 // last point. The object's rotation is left alone.
-Tween TweenPath(Ref<GameObject> target, std::span<const Vec3> points, float duration, int samplesPerSegment = 10);
+Tween TweenPath(Ref<GameObject> target, std::span<const Vec3> points, float duration,
+                int samplesPerSegment = 10);
 
 } // namespace qs

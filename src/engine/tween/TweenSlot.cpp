@@ -5,9 +5,15 @@
 namespace qs::tween_detail {
 namespace {
 
-Vec2 ToVec2(const Values& p) { return {p.v[0], p.v[1]}; }
-Vec3 ToVec3(const Values& p) { return {p.v[0], p.v[1], p.v[2]}; }
-Color ToColor(const Values& p) { return {p.v[0], p.v[1], p.v[2], p.v[3]}; }
+Vec2 ToVec2(const Values& p) {
+    return {p.v[0], p.v[1]};
+}
+Vec3 ToVec3(const Values& p) {
+    return {p.v[0], p.v[1], p.v[2]};
+}
+Color ToColor(const Values& p) {
+    return {p.v[0], p.v[1], p.v[2], p.v[3]};
+}
 
 // The tweened object of a transform or path tween; its owner is that object.
 Transform* TargetTransform(const TweenSlot& s) {
@@ -31,12 +37,22 @@ float Eased(const TweenSlot& s, float progress) {
 
 } // namespace
 
-Values Pack(float v) { return {{v, 0, 0, 0}}; }
-Values Pack(Vec2 v) { return {{v.x, v.y, 0, 0}}; }
-Values Pack(Vec3 v) { return {{v.x, v.y, v.z, 0}}; }
-Values Pack(Color v) { return {{v.r, v.g, v.b, v.a}}; }
+Values Pack(float v) {
+    return {{v, 0, 0, 0}};
+}
+Values Pack(Vec2 v) {
+    return {{v.x, v.y, 0, 0}};
+}
+Values Pack(Vec3 v) {
+    return {{v.x, v.y, v.z, 0}};
+}
+Values Pack(Color v) {
+    return {{v.r, v.g, v.b, v.a}};
+}
 
-bool OwnerGone(const TweenSlot& s) { return s.hasOwner && s.owner.Get() == nullptr; }
+bool OwnerGone(const TweenSlot& s) {
+    return s.hasOwner && s.owner.Get() == nullptr;
+}
 
 void Begin(TweenSlot& s) {
     s.phase = Phase::Running;
@@ -77,7 +93,8 @@ void SetAt(TweenSlot& s, float eased) {
     // The end value is set as given, not as start + (end - start) * 1, which can round off it.
     Values v = s.to;
     if (eased != 1.0f)
-        for (int i = 0; i < 4; ++i) v.v[i] = Lerp(s.from.v[i], s.to.v[i], eased);
+        for (int i = 0; i < 4; ++i)
+            v.v[i] = Lerp(s.from.v[i], s.to.v[i], eased);
     switch (s.kind) {
     case Kind::Float:
         Write<float>(s, v.v[0]);
@@ -106,7 +123,9 @@ void SetAt(TweenSlot& s, float eased) {
     }
 }
 
-void SetEnd(TweenSlot& s) { SetAt(s, Eased(s, 1.0f)); }
+void SetEnd(TweenSlot& s) {
+    SetAt(s, Eased(s, 1.0f));
+}
 
 bool Step(TweenSlot& s, double dt, double& left) {
     left = 0;
@@ -121,6 +140,7 @@ bool Step(TweenSlot& s, double dt, double& left) {
     s.elapsed += dt;
     if (s.elapsed >= double(s.duration) - END_TOLERANCE) {
         left = s.elapsed > s.duration ? s.elapsed - s.duration : 0.0;
+        s.finishing = true;
         SetEnd(s);
         return false;
     }

@@ -56,6 +56,8 @@ struct TweenSlot {
     Kind kind = Kind::Float;
     TweenClock clock{};
     bool paused = false;
+    // Its end value is being set; a kill with completion from its own setter then does nothing.
+    bool finishing = false;
     // A tween with an owner ends silently once the owner is destroyed.
     bool hasOwner = false;
     Ease ease = Ease::Linear;

@@ -9,6 +9,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "ui/framework/MaskItemView.h"
 #include "ui/framework/WindowInfo.h"
 
@@ -21,6 +23,7 @@ public:
     void ResetWindow();
     void PlayOpenAnim();
     void PlayCloseAnim();
+    void SetAlpha(float alpha);
     void AddMask();
     void AddClose();
 
@@ -31,6 +34,10 @@ public:
     MaskItemView* mask = nullptr;
     WindowInfo* m_windowInfo = nullptr;
     bool hasOpen = false;
+    qs::Tween tweener;
+    // The fade that runs beside a scale animation; stopped together with it.
+    qs::Tween fadeTweener;
+    qs::CanvasGroup* canvasGroup = nullptr;
 
     virtual void InitCtrl() {}
     virtual void DestroyUI() {}
@@ -46,5 +53,6 @@ public:
 protected:
     // The creation step.
     void Awake() override;
+    bool WantsUpdate() const override { return false; }
     void OnDestroy() override { DestroyUI(); }
 };

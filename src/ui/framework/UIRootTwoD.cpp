@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 
 void UIRootTwoD::Awake() {
     if (instance.Get() != nullptr && instance.Get() != this) {
@@ -29,6 +30,13 @@ void UIRootTwoD::Update() {
 void UIRootTwoD::ApplyScreenMatch() {
     appliedWidth = qs::Screen::width;
     appliedHeight = qs::Screen::height;
+    float aspect = appliedHeight > 0 ? static_cast<float>(appliedWidth) / static_cast<float>(appliedHeight) : 1.0f;
+    // Wide screens (tablets) fit the reference height; tall phones fit the reference width.
+    float match = aspect > 0.7f ? 1.0f : 0.0f;
+    for (const auto* canvas : {&normalCanvas, &modalCanvas, &tipCanvas, &systemCanvas}) {
+        if (qs::GameObject* go = canvas->Get())
+            if (auto* scaler = go->GetComponent<qs::CanvasScaler>()) scaler->matchWidthOrHeight = match;
+    }
 }
 
 qs::Transform* UIRootTwoD::Panel(WindowType type) const {

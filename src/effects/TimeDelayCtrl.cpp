@@ -1,0 +1,50 @@
+#include "effects/TimeDelayCtrl.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+void TimeDelayProxy::SetData(float time, qs::Action _action) {
+    action = std::move(_action);
+    maxTime = time;
+    curTime = 0;
+}
+
+void TimeDelayProxy::Stop() {
+    action = nullptr;
+    curTime = 0;
+}
+
+void TimeDelayProxy::Update(float deltaTime) {
+    if (!action) return;
+    curTime += deltaTime;
+    if (curTime >= maxTime) {
+        // The entry is idle again before the action runs, so the action may reuse it.
+        qs::Action run = std::move(action);
+        action = nullptr;
+        curTime = 0;
+        run();
+    }
+}
+
+TimeDelayProxy* TimeDelayCtrl::GetDelay() {
+    for (TimeDelayProxy* d : delayList)
+        if (d->IsIdle()) return d;
+    owned.push_back(std::make_unique<TimeDelayProxy>());
+    return owned.back().get();
+}
+
+TimeDelayProxy* TimeDelayCtrl::AddDelay(float time, qs::Action action) {
+    TimeDelayProxy* delay = GetDelay();
+    delay->SetData(time, std::move(action));
+    if (std::find(delayList.begin(), delayList.end(), delay) == delayList.end()) delayList.push_back(delay);
+    return delay;
+}
+
+void TimeDelayCtrl::StopDelay(TimeDelayProxy* delay) {
+    if (delay != nullptr) delay->Stop();
+}
+
+void TimeDelayCtrl::Update() {
+    for (size_t i = 0; i < delayList.size(); ++i) delayList[i]->Update(qs::Time::deltaTime);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The delay timer: runs an action after a number of seconds of game time. Entries are shared and
+// reused: the list grows to the largest number of delays pending at once, and idle entries serve the
+// next delays, so steady play adds none.
+
+#include "engine/core/InlineFunction.h"
+#include "frame/Singleton.h"
+
+#include <memory>
+#include <vector>
+
+class TimeDelayProxy {
+public:
+    void SetData(float time, qs::Action _action);
+    void Stop();
+    // Advances by the frame's game time; runs the action once its time is up.
+    void Update(float deltaTime);
+    bool IsIdle() const { return !action; }
+
+    float curTime = 0;
+    float maxTime = 0;
+    qs::Action action;
+};
+
+class TimeDelayCtrl : public SingletonMonoBehavior<TimeDelayCtrl> {
+    QS_COMPONENT(TimeDelayCtrl)
+
+public:
+    TimeDelayProxy* AddDelay(float time, qs::Action action);
+    // The first idle entry, or a new one not yet in the list.
+    TimeDelayProxy* GetDelay();
+    void StopDelay(TimeDelayProxy* delay);
+
+    std::vector<TimeDelayProxy*> delayList;
+
+protected:
+    void Update() override;
+
+private:
+    std::vector<std::unique_ptr<TimeDelayProxy>> owned;
+};

@@ -1,0 +1,66 @@
+#include "engine/anim/ClipBindings.h"
+
+#include "engine/core/Log.h"
+
+namespace qs {
+
+ClipBindings::Entry& ClipBindings::EntryFor(const std::shared_ptr<Clip>& clip) {
+    if (lastEntry < entries.size() && entries[lastEntry].clip == clip) return entries[lastEntry];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].clip == clip) {
+            lastEntry = i;
+            return entries[i];
+        }
+    }
+    lastEntry = entries.size();
+    entries.push_back(Entry{clip, {}});
+    ++epoch;
+    return entries.back();
+}
+
+GameObject* ClipBindings::Bind(Entry& entry, size_t curve, GameObject& root) {
+    Node& node = entry.nodes[curve];
+    if (GameObject* go = node.object.Get()) return go;
+    const std::string& path = entry.clip->curves[curve].path;
+    if (Transform* t = root.transform().Find(path)) {
+        node.object = &t->gameObject();
+        return node.object.Get();
+    }
+    if (!node.reported) {
+        log::Warn("{}: clip '{}' animates '{}', which does not exist", root.name(), entry.clip->name, path);
+        // One line per path, however many of its properties the clip animates.
+        for (size_t i = 0; i < entry.nodes.size(); ++i)
+
+    }
+    return nullptr;
+}
+
+void ClipBindings::Apply(const std::shared_ptr<Clip>& clip, float time, GameObject& root) {
+    if (!clip || clip->curves.empty()) return;
+    Entry& entry = EntryFor(clip);
+    const uint32_t startEpoch = epoch;
+    // Curves added to the clip after it was bound get their nodes now.
+    if (entry.nodes.size() != clip->curves.size()) entry.nodes.resize(clip->curves.size());
+    for (size_t i = 0; i < clip->curves.size() && i < entry.nodes.size(); ++i) {
+        const Curve& curve = clip->curves[i];
+        GameObject* go = Bind(entry, i, root);
+        if (go == nullptr) continue;
+        switch (curve.property) {
+        case CurveProperty::Position:
+            go->transform().SetLocalPosition(curve.Sample(time));
+            break;
+        case CurveProperty::Rotation:
+            go->transform().SetLocalEulerAngles(curve.Sample(time));
+            break;
+        case CurveProperty::Scale:
+            go->transform().SetLocalScale(curve.Sample(time));
+            break;
+        case CurveProperty::Active:
+            go->SetActive(curve.SampleActive(time));
+            if (epoch != startEpoch) return;
+            break;
+        }
+    }
+}
+
+} // namespace qs

@@ -1,0 +1,126 @@
+#include "engine/ui/FieldReader.h"
+
+#include "engine/scene/Component.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include <cmath>
+#include <type_traits>
+
+namespace qs {
+namespace {
+
+template <typename T>
+std::string RangeText(T min, T max, bool integer) {
+    const char* kind = integer ? "an integer" : "a number";
+    bool hasMin = min != std::numeric_limits<T>::lowest() && !(std::is_floating_point_v<T> && std::isinf(min));
+    bool hasMax = max != std::numeric_limits<T>::max() && !(std::is_floating_point_v<T> && std::isinf(max));
+    if (hasMin && hasMax) return fmt::format("must be {} from {} to {}", kind, min, max);
+    if (hasMin) return fmt::format("must be {} of at least {}", kind, min);
+    if (hasMax) return fmt::format("must be {} of at most {}", kind, max);
+    return fmt::format("must be {}", kind);
+}
+
+} // namespace
+
+FieldReader::FieldReader(const nlohmann::json& fields, std::string& error) : fields(fields), error(error) {
+    if (!fields.is_null() && !fields.is_object()) {
+        error = "fields must be an object";
+        good = false;
+    }
+}
+
+const nlohmann::json* FieldReader::Take(const char* key) {
+    if (knownCount < MAX_KEYS) known[knownCount++] = key;
+    if (!good || !fields.is_object()) return nullptr;
+    auto it = fields.find(key);
+    return it == fields.end() ? nullptr : &*it;
+}
+
+FieldReader& FieldReader::Fail(const char* key, const std::string& what) {
+    if (good) {
+        error = fmt::format("\"{}\" {}", key, what);
+        good = false;
+    }
+    return *this;
+}
+
+FieldReader& FieldReader::Bool(const char* key, bool& out) {
+    const nlohmann::json* v = Take(key);
+    if (v == nullptr) return *this;
+    if (!v->is_boolean()) return Fail(key, "must be true or false");
+    out = v->get<bool>();
+    return *this;
+}
+
+FieldReader& FieldReader::Int(const char* key, int& out, int min, int max) {
+    const nlohmann::json* v = Take(key);
+    if (v == nullptr) return *this;
+    if (!v->is_number_integer()) return Fail(key, RangeText(min, max, true));
+    long long n = v->get<long long>();
+    if (n < min || n > max) return Fail(key, RangeText(min, max, true));
+    out = static_cast<int>(n);
+    return *this;
+}
+
+FieldReader& FieldReader::Float(const char* key, float& out, float min, float max) {
+    const nlohmann::json* v = Take(key);
+    if (v == nullptr) return *this;
+    if (!v->is_number()) return Fail(key, RangeText(min, max, false));
+    float f = v->get<float>();
+    if (!(f >= min && f <= max)) return Fail(key, RangeText(min, max, false));
+    out = f;
+    return *this;
+}
+
+FieldReader& FieldReader::Vec2(const char* key, qs::Vec2& out) {
+    const nlohmann::json* v = Take(key);
+    if (v == nullptr) return *this;
+    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
+        return Fail(key, "must be an array of two numbers");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    return *this;
+}
+
+FieldReader& FieldReader::Color(const char* key, qs::Color& out) {
+    const nlohmann::json* v = Take(key);
+    if (v == nullptr) return *this;
+    std::optional<qs::Color> c;
+    if (v->is_string()) c = ParseColor(v->get_ref<const std::string&>());
+    if (!c) return Fail(key, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    float alpha = v->get_ref<const std::string&>().size() == 9 ? c->a : out.a;
+    out = {c->r, c->g, c->b, alpha};
+    return *this;
+}
+
+FieldReader& FieldReader::String(const char* key, std::string& out) {
+    const nlohmann::json* v = Take(key);
+    if (v == nullptr) return *this;
+    if (!v->is_string()) return Fail(key, "must be a string");
+    out = v->get<std::string>();
+    return *this;
+}
+
+FieldReader& FieldReader::Enabled(Component& component) {
+    bool enabled = component.enabled();
+    Bool("enabled", enabled);
+    if (good) component.SetEnabled(enabled);
+    return *this;
+}
+
+bool FieldReader::Finish() {
+    if (!good || !fields.is_object()) return good;
+    for (const auto& [key, value] : fields.items()) {
+        if (key == "type") continue;
+        bool isKnown = false;
+        for (int i = 0; i < knownCount && !isKnown; ++i) isKnown = key == known[i];
+        if (!isKnown) {
+            error = fmt::format("unknown field \"{}\"", key);
+            good = false;
+            break;
+        }
+    }
+    return good;
+}
+
+} // namespace qs

@@ -1,0 +1,89 @@
+#include "engine/anim/Curve.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace qs;
+
+namespace {
+
+Curve Make(Interpolation interpolation, std::vector<Keyframe> keys, CurveProperty property = CurveProperty::Position) {
+    Curve c;
+    c.property = property;
+    c.interpolation = interpolation;
+    c.keys = std::move(keys);
+    return c;
+}
+
+Keyframe Key(float t, float x) { return {t, {x, -x, 2 * x}}; }
+
+} // namespace
+
+TEST(AnimCurve, SamplesBetweenAndOutsideKeys) {
+    struct Case {
+        const char* what;
+        Interpolation interpolation;
+        std::vector<Keyframe> keys;
+        float time;
+        float x;
+    };
+    const Case cases[] = {
+        {"linear half way", Interpolation::Linear, {Key(0, 0), Key(2, 4)}, 0.5f, 1.0f},
+        {"linear second piece", Interpolation::Linear, {Key(0, 0), Key(1, 4), Key(3, 0)}, 2.0f, 2.0f},
+        {"before the first key", Interpolation::Linear, {Key(1, 3), Key(2, 5)}, 0.0f, 3.0f},
+        {"after the last key", Interpolation::Smooth, {Key(1, 3), Key(2, 5)}, 9.0f, 5.0f},
+        {"a single key", Interpolation::Smooth, {Key(0.5f, 7)}, 0.2f, 7.0f},
+        // Flat ends make two keys a smoothstep: 3s^2 - 2s^3.
+        {"smooth quarter way", Interpolation::Smooth, {Key(0, 0), Key(1, 1)}, 0.25f, 0.15625f},
+        {"smooth half way", Interpolation::Smooth, {Key(0, 0), Key(1, 1)}, 0.5f, 0.5f},
+        {"smooth on a key", Interpolation::Smooth, {Key(0, 0), Key(1, 2), Key(2, 3)}, 1.0f, 2.0f},
+        {"step holds", Interpolation::Step, {Key(0, 0), Key(1, 5)}, 0.99f, 0.0f},
+        {"step at a key", Interpolation::Step, {Key(0, 0), Key(1, 5)}, 1.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        Vec3 v = Make(c.interpolation, c.keys).Sample(c.time);
+        EXPECT_NEAR(v.x, c.x, 1e-5f) << c.what;
+        // Each axis follows its own keys.
+        EXPECT_NEAR(v.y, -c.x, 1e-5f) << c.what;
+        EXPECT_NEAR(v.z, 2 * c.x, 1e-5f) << c.what;
+    }
+}
+
+TEST(AnimCurve, SmoothPassesKeysWithoutAKinkAndStaysInRange) {
+    Curve rising = Make(Interpolation::Smooth, {Key(0, 0), Key(1, 1), Key(3, 2)});
+    const float h = 1e-3f;
+    float left = (rising.Sample(1).x - rising.Sample(1 - h).x) / h;
+    float right = (rising.Sample(1 + h).x - rising.Sample(1).x) / h;
+    EXPECT_GT(left, 0.1f);
+    EXPECT_NEAR(left, right, 0.02f);
+    for (float t = 0; t <= 3; t += 0.05f) {
+        float x = rising.Sample(t).x;
+        EXPECT_GE(x, 0.0f) << t;
+        EXPECT_LE(x, 2.0f) << t;
+    }
+
+    // Uneven spacing next to a steep piece is where a plain cubic swings past its keys.
+    Curve uneven = Make(Interpolation::Smooth, {Key(0, 0), Key(0.1f, 1), Key(2, 1.1f)});
+    for (float t = 0.1f; t <= 2; t += 0.01f) EXPECT_LE(uneven.Sample(t).x, 1.1f + 1e-5f) << t;
+}
+
+TEST(AnimCurve, SmoothIsFlatAtAPeak) {
+    Curve peak = Make(Interpolation::Smooth, {Key(0, 0), Key(1, 1), Key(2, 0)});
+    for (float t = 0; t <= 2; t += 0.01f) EXPECT_LE(peak.Sample(t).x, 1.0f + 1e-6f) << t;
+    EXPECT_FLOAT_EQ(peak.Sample(1).x, 1.0f);
+}
+
+TEST(AnimCurve, ActivationStepsAtItsKeys) {
+    Curve active = Make(Interpolation::Step, {{0.5f, {0, 0, 0}}, {1.0f, {1, 0, 0}}, {1.5f, {0, 0, 0}}},
+                        CurveProperty::Active);
+    struct Case {
+        float time;
+        bool active;
+    };
+    const Case cases[] = {{0.0f, false}, {0.99f, false}, {1.0f, true}, {1.49f, true}, {1.5f, false}, {3.0f, false}};
+    for (const Case& c : cases) EXPECT_EQ(active.SampleActive(c.time), c.active) << c.time;
+    // Activation keys never blend, whatever the interpolation says.
+    active.interpolation = Interpolation::Linear;
+    EXPECT_FALSE(active.SampleActive(0.9f));
+}

@@ -1,0 +1,192 @@
+#include "content/TempContentRoot.h"
+#include "content/TemplateTestComponents.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/Template.h"
+#include "scene/FoundationTest.h"
+
+using nlohmann::json;
+using qs::GameObject;
+using qs::Vec3;
+
+namespace {
+
+::testing::AssertionResult Near(Vec3 a, Vec3 b) {
+    if (qs::NearlyEqual(a, b, 1e-3f)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
+                                         << b.y << ", " << b.z << ")";
+}
+
+const char* CRANE = R"({
+  "name": "Crane",
+  "position": [1, 2, 3],
+  "rotation": [0, 90, 0],
+  "scale": [2, 2, 2],
+  "layer": 5,
+  "components": [{"type": "ReaderProbe"}, {"type": "FieldProbe", "value": 42}],
+  "children": [
+    {"name": "Hook", "position": [0, 10, 0], "components": [{"type": "FieldProbe", "value": 7}],
+     "children": [{"name": "Tip", "position": [0, 0, 1]}]},
+    {"name": "Lamp", "active": false, "layer": 3, "components": [{"type": "FieldProbe"}]}
+  ]
+})";
+
+qs::TemplatePtr Parse(const char* text) {
+    qs::TemplateLoad load = qs::ParseTemplate(json::parse(text), "Prefab/Test");
+    EXPECT_EQ(load.status, qs::TemplateStatus::Ok) << load.error;
+    return load.value;
+}
+
+} // namespace
+
+class ContentTemplate : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        RegisterTemplateTestComponents();
+    }
+};
+
+TEST_F(ContentTemplate, InstantiateBuildsTheTreeWithLocalPlacement) {
+    GameObject* parent = GameObject::Create("Quay");
+    parent->transform().SetLocalPosition({100, 0, 0});
+    GameObject* crane = qs::Instantiate(Parse(CRANE), &parent->transform());
+    ASSERT_NE(crane, nullptr);
+
+    EXPECT_EQ(crane->name(), "Crane");
+    EXPECT_EQ(crane->transform().parent(), &parent->transform());
+    EXPECT_TRUE(Near(crane->transform().localPosition(), {1, 2, 3}));
+    EXPECT_TRUE(Near(crane->transform().position(), {101, 2, 3}));
+    EXPECT_TRUE(Near(crane->transform().localEulerAngles(), {0, 90, 0}));
+    EXPECT_TRUE(Near(crane->transform().localScale(), {2, 2, 2}));
+    EXPECT_EQ(crane->layer, 5);
+    EXPECT_EQ(crane->Components().size(), 2u);
+    EXPECT_EQ(crane->GetComponent<FieldProbe>()->value, 42);
+
+    ASSERT_EQ(crane->transform().childCount(), 2);
+    GameObject& hook = crane->transform().GetChild(0)->gameObject();
+    GameObject& lamp = crane->transform().GetChild(1)->gameObject();
+    EXPECT_EQ(hook.name(), "Hook");
+    EXPECT_EQ(lamp.name(), "Lamp");
+    EXPECT_TRUE(Near(hook.transform().localPosition(), {0, 10, 0}));
+    EXPECT_EQ(hook.GetComponent<FieldProbe>()->value, 7);
+    EXPECT_TRUE(hook.GetComponent<FieldProbe>()->awake);
+    EXPECT_EQ(hook.layer, 0);
+    EXPECT_EQ(lamp.layer, 3);
+    ASSERT_NE(crane->transform().Find("Hook/Tip"), nullptr);
+    // The tip sits one unit along the crane's forward, which the yaw turns onto +x, doubled by the scale.
+    EXPECT_TRUE(Near(crane->transform().Find("Hook/Tip")->position(), {101 + 2, 2 + 20, 3}));
+}
+
+TEST_F(ContentTemplate, AnInactiveChildStaysInactiveAndAsleep) {
+    GameObject* crane = qs::Instantiate(Parse(CRANE), nullptr);
+    GameObject* lamp = &crane->transform().Find("Lamp")->gameObject();
+    EXPECT_TRUE(crane->activeInHierarchy());
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_FALSE(lamp->activeInHierarchy());
+    EXPECT_FALSE(lamp->GetComponent<FieldProbe>()->awake);
+    lamp->SetActive(true);
+    EXPECT_TRUE(lamp->GetComponent<FieldProbe>()->awake);
+}
+
+TEST_F(ContentTemplate, AnInactiveRootIsMadeInactive) {
+    GameObject* go = qs::Instantiate(Parse(R"({"name": "Off", "active": false,
+        "components": [{"type": "FieldProbe", "value": 1}]})"),
+                                     nullptr);
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_FALSE(go->GetComponent<FieldProbe>()->awake);
+}
+
+TEST_F(ContentTemplate, EveryComponentReadsItsFieldsBeforeAnyWakes) {
+    GameObject* crane = qs::Instantiate(Parse(CRANE), nullptr);
+    auto* reader = crane->GetComponent<ReaderProbe>();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->siblingValue, 42);
+    EXPECT_EQ(reader->childValue, 7);
+}
+
+TEST_F(ContentTemplate, MalformedNodesAreRejectedWithAClearError) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([1, 2])", "root: a node must be an object"},
+        {R"({"position": [0, 0, 0]})", "root: a node needs a \"name\""},
+        {R"({"name": ""})", "root: a node needs a \"name\""},
+        {R"({"name": "A", "active": "yes"})", "A: \"active\" must be true or false"},
+        {R"({"name": "A", "layer": 1.5})", "A: \"layer\" must be an integer"},
+        {R"({"name": "A", "position": [1, 2]})", "A: \"position\" must be an array of three numbers"},
+        {R"({"name": "A", "rotation": [0, "90", 0]})", "A: \"rotation\" must be an array of three numbers"},
+        {R"({"name": "A", "scale": 2})", "A: \"scale\" must be an array of three numbers"},
+        {R"({"name": "A", "components": {}})", "A: \"components\" must be an array"},
+        {R"({"name": "A", "components": [{"value": 1}]})", "A: a component needs a \"type\""},
+        {R"({"name": "A", "components": [{"type": "NoSuchThing"}]})", "A: unknown component type \"NoSuchThing\""},
+        {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "FieldProbe", "value": "x"}]}]})",
+         "A/B: FieldProbe: \"value\" must be an integer"},
+        {R"({"name": "A", "children": [{"active": true}]})", "A/?: a node needs a \"name\""},
+        {R"({"name": "A", "children": {}})", "A: \"children\" must be an array"},
+    };
+    for (const Case& c : cases) {
+        qs::TemplateLoad load = qs::ParseTemplate(json::parse(c.text), "Prefab/Bad");
+        EXPECT_EQ(load.status, qs::TemplateStatus::Malformed) << c.text;
+        EXPECT_EQ(load.value, nullptr) << c.text;
+        EXPECT_EQ(load.error, c.error) << c.text;
+    }
+}
+
+TEST_F(ContentTemplate, LoadTemplateReadsContentFilesAndTellsMissingFromMalformed) {
+    TempContentRoot root;
+    root.Write("Prefab/Crane/Crane_1.json", CRANE);
+    root.Write("Prefab/Broken.json", "{\"name\": ");
+
+    qs::TemplateLoad ok = qs::LoadTemplate("Prefab/Crane/Crane_1");
+    ASSERT_EQ(ok.status, qs::TemplateStatus::Ok) << ok.error;
+    EXPECT_EQ(ok.value->root.name, "Crane");
+    EXPECT_EQ(ok.value->resourcePath, "Prefab/Crane/Crane_1");
+
+    EXPECT_EQ(qs::LoadTemplate("Prefab/Crane/Crane_9").status, qs::TemplateStatus::Missing);
+    qs::TemplateLoad broken = qs::LoadTemplate("Prefab/Broken");
+    EXPECT_EQ(broken.status, qs::TemplateStatus::Malformed);
+    EXPECT_FALSE(broken.error.empty());
+}
+
+TEST_F(ContentTemplate, ResourcePathsMayNotLeaveTheContentFolder) {
+    TempContentRoot root;
+    root.Write("inside/table", "text");
+    root.Write("inside/node.json", R"({"name": "Inside"})");
+    std::string absolute = (root.Path() / "inside/node").string();
+    ASSERT_TRUE(qs::Content::LoadText("inside/table").has_value());
+
+    for (const std::string& bad : {std::string("../") + root.Path().filename().string() + "/inside/table",
+                                   std::string("inside/../inside/table"), std::string("./inside/table"),
+                                   std::string("inside//table"), std::string("inside\\table"),
+                                   (root.Path() / "inside/table").string(), std::string()}) {
+        EXPECT_FALSE(qs::Content::LoadText(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(qs::LoadTemplate(absolute).status, qs::TemplateStatus::Missing);
+    EXPECT_EQ(qs::LoadTemplate("inside/../inside/node").status, qs::TemplateStatus::Missing);
+    EXPECT_EQ(qs::LoadTemplate("inside/node").status, qs::TemplateStatus::Ok);
+}
+
+TEST_F(ContentTemplate, ASceneFileMakesItsRootsInOrderOrNothingWhenMalformed) {
+    TempContentRoot root;
+    root.Write("Scene/Port.json", R"({"roots": [{"name": "Env"}, {"name": "Camera", "position": [0, 5, 0]}]})");
+    root.Write("Scene/Bad.json", R"({"roots": [{"name": "Env"}, {"name": "X", "components": [{"type": "Nope"}]}]})");
+    root.Write("Scene/NoRoots.json", R"({"objects": []})");
+    std::string error;
+
+    EXPECT_FALSE(qs::LoadSceneFile("Scene/Bad", error));
+    EXPECT_EQ(error, "X: unknown component type \"Nope\"");
+    EXPECT_TRUE(qs::Scene::Current().Roots().empty());
+    EXPECT_FALSE(qs::LoadSceneFile("Scene/NoRoots", error));
+    EXPECT_EQ(error, "a scene needs a \"roots\" array");
+    EXPECT_FALSE(qs::LoadSceneFile("Scene/Missing", error));
+    EXPECT_EQ(error, "no such scene");
+
+    ASSERT_TRUE(qs::LoadSceneFile("Scene/Port", error)) << error;
+    const auto& roots = qs::Scene::Current().Roots();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->name(), "Env");
+    EXPECT_EQ(roots[1]->name(), "Camera");
+    EXPECT_TRUE(Near(roots[1]->transform().position(), {0, 5, 0}));
+}
