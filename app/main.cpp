@@ -48,6 +48,11 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", contentDir, "Folder of the game's content");
     app.add_option("--seed", options.game.seed, "Seed of the random numbers");
     app.add_option("--screen", screen, "Screen size WxH in pixels");
+    std::string ads = "ready";
+    float adSeconds = 0;
+    app.add_option("--ads", ads, "Adverts: ready, none (never loaded) or fail (fail to show)")
+        ->check(CLI::IsMember({"ready", "none", "fail"}));
+    app.add_option("--ad-seconds", adSeconds, "Seconds a simulated advert plays")->check(CLI::NonNegativeNumber);
     app.add_option("--log-level", logLevel, "Lowest log level printed: info, warn or error")
         ->check(CLI::IsMember({"info", "warn", "warning", "error"}));
     try {
@@ -64,6 +69,8 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
     qs::log::ParseLevel(logLevel, options.game.logLevel);
+    qs::ParseAdMode(ads, options.game.adMode);
+    options.game.adSeconds = adSeconds;
 
     if (!headless) {
         std::cerr << "quayside: the desktop window is not available in this build; running headless" << std::endl;

@@ -24,7 +24,8 @@ void FreshWorld() {
 
 void ReportAllocs(benchmark::State& state, uint64_t before) {
     uint64_t after = bench::AllocationCount();
-    state.counters["allocs/op"] = benchmark::Counter(double(after - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(double(after - before), benchmark::Counter::kAvgIterations);
 }
 
 struct GoldListener {
@@ -39,7 +40,8 @@ void BM_BusSendToThreeListeners(benchmark::State& state) {
         Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&GoldListener::OnGoldChange>(&l));
     Send::SendMsg(SendType::GoldChange, {1.0, 2.0});
     uint64_t before = bench::AllocationCount();
-    for (auto _ : state) Send::SendMsg(SendType::GoldChange, {1.0, 2.0});
+    for (auto _ : state)
+        Send::SendMsg(SendType::GoldChange, {1.0, 2.0});
     ReportAllocs(state, before);
     benchmark::DoNotOptimize(listeners[0].balance);
     FreshWorld();

@@ -3,6 +3,7 @@
 // a missing asset is looked for once and then gives nothing without trying again.
 
 #include "assets/LocalAssetMgr.h"
+#include "engine/anim/Clip.h"
 
 #include <map>
 #include <memory>
@@ -17,9 +18,13 @@ public:
     std::shared_ptr<const qs::Material> GetMaterial(std::string_view path, std::string_view assetName);
     std::shared_ptr<const qs::PhysicMaterial> GetPhysicMaterial(std::string_view path, std::string_view assetName);
 
+    // An animation clip; clips are shared and may gain events at run time, so they are not const.
+    std::shared_ptr<qs::Clip> GetAnimClip(std::string_view path, std::string_view assetName);
+
     AssetDic<qs::Sprite> spriteDic;
     AssetDic<qs::Material> materialDic;
     AssetDic<qs::PhysicMaterial> physicMaterialDic;
+    std::map<std::string, std::shared_ptr<qs::Clip>, std::less<>> animClipDic;
 
 private:
     template <typename T, typename Load>

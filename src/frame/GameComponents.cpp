@@ -1,11 +1,24 @@
 #include "frame/GameComponents.h"
 
+#include "assets/AssetMgr.h"
+#include "boosts/AdManager.h"
+#include "boosts/OrvoMsgTipWindow.h"
+#include "effects/ClickEffectProxy.h"
+#include "effects/GetObjectProxy.h"
+#include "effects/TimeDelayCtrl.h"
+#include "engine/anim/Animation.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/fx/FxComponents.h"
+#include "engine/fx/ParticleStepper.h"
+#include "engine/loop/PlayerLoop.h"
 #include "engine/scene/Camera.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Ui.h"
 #include "frame/CoDelegator.h"
 #include "frame/CrashCallBack.h"
 #include "frame/Launch.h"
 #include "template/SoundPlayer.h"
+#include "ui/framework/UIEnableAnim.h"
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowInfo.h"
 #include "ui/screens/LoadingWindow.h"
@@ -13,12 +26,34 @@
 void RegisterGameComponents() {
     using qs::ComponentRegistry;
     ComponentRegistry::Register<qs::Camera>();
+    qs::RegisterUiComponents();
+    qs::RegisterFxComponents();
+    qs::RegisterAnimationComponents();
+
+    // Players find their clips through the game's asset cache, so every user of a clip shares one copy
+    // (events added at run time reach them all).
+    qs::AnimationPlayer::ResolveClip = [](std::string_view name) {
+        return AssetMgr::Instance().GetAnimClip("AnimationClip", name);
+    };
 
     ComponentRegistry::Register<Launch>();
     ComponentRegistry::Register<CoDelegator>();
     ComponentRegistry::Register<CrashCallBack>();
     ComponentRegistry::Register<SoundPlayer>();
+    ComponentRegistry::Register<TimeDelayCtrl>();
+    ComponentRegistry::Register<AdManager>();
+    ComponentRegistry::Register<GetObjectProxy>();
+    ComponentRegistry::Register<ClickEffectProxy>();
     ComponentRegistry::Register<WindowInfo>();
     ComponentRegistry::Register<UIRootTwoD>();
+    ComponentRegistry::Register<UIEnableAnim>();
     ComponentRegistry::Register<LoadingWindow>();
+    ComponentRegistry::Register<OrvoMsgTipWindow>();
+}
+
+void InstallEngineSystems() {
+    qs::InstallUiSteppers();
+    qs::PlayerLoop::AddStepper(&qs::TweenManager::Instance(), qs::TweenManager::STEP_ORDER);
+    qs::PlayerLoop::AddStepper(&qs::AnimationStepper::Instance(), qs::AnimationStepper::ORDER);
+    qs::PlayerLoop::AddStepper(&qs::ParticleStepper::Instance(), qs::ParticleStepper::ORDER);
 }

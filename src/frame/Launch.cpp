@@ -1,6 +1,7 @@
 #include "frame/Launch.h"
 
 #include "assets/ObjectPool.h"
+#include "boosts/InterstitialMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "frame/CoDelegator.h"
@@ -62,12 +63,14 @@ void Launch::InitLogic() {
     TaskMgr::Instance().Init();
     SignMgr::Instance().Init();
     SettingsMgr::Instance().Init();
+    InterstitialMgr::Instance().Init();
     initLogicDone = true;
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
-// The frame driver: the managers' per-frame steps in their fixed order.
-void Launch::Update() {}
+// The frame driver: the managers' per-frame steps in their fixed order. It runs from the first frame,
+// before the managers' Init; each step copes with that.
+void Launch::Update() { InterstitialMgr::Instance().m_Update(); }
 
 // The late driver, after every component's frame call.
 void Launch::LateUpdate() {}

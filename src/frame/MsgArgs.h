@@ -11,9 +11,11 @@
 #include <stdexcept>
 #include <variant>
 
+namespace qs {
 struct PointerEventData;
+}
 
-using MsgValue = std::variant<bool, int32_t, double, qs::Vec3, const PointerEventData*>;
+using MsgValue = std::variant<bool, int32_t, double, qs::Vec3, const qs::PointerEventData*>;
 using MsgArgs = std::span<const MsgValue>;
 
 class MsgArgError : public std::runtime_error {
@@ -43,4 +45,4 @@ inline double ArgDouble(MsgArgs a, size_t i) { return ArgAs<double>(a, i); }
 // A 32-bit float read of a value sent as a 64-bit float or an integer.
 float ArgFloat(MsgArgs a, size_t i);
 inline qs::Vec3 ArgVec3(MsgArgs a, size_t i) { return ArgAs<qs::Vec3>(a, i); }
-inline const PointerEventData* ArgPointer(MsgArgs a, size_t i) { return ArgAs<const PointerEventData*>(a, i); }
+inline const qs::PointerEventData* ArgPointer(MsgArgs a, size_t i) { return ArgAs<const qs::PointerEventData*>(a, i); }

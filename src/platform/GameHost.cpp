@@ -1,5 +1,6 @@
 #include "platform/GameHost.h"
 
+#include "boosts/SDKBundle.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Random.h"
@@ -7,6 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/loop/PlayerLoop.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AdService.h"
+#include "engine/services/Analytics.h"
 #include "frame/GameComponents.h"
 
 #include <iostream>
@@ -42,6 +47,10 @@ int GameHost::Start(const GameOptions& options) {
     qs::PrefsStore::Instance().Open(dataDir);
 
     RegisterGameComponents();
+    InstallEngineSystems();
+    qs::AdService::Instance().SetMode(options.adMode);
+    qs::AdService::Instance().SetAdSeconds(options.adSeconds);
+    SDKBundle::Init(dataDir);
     if (!qs::LoadSceneFile(LAUNCH_SCENE, error)) {
         qs::log::Error("cannot load the launch scene {}: {}", LAUNCH_SCENE, error);
         qs::PrefsStore::Instance().Close();
@@ -66,4 +75,8 @@ void GameHost::Quit() {
     quit = true;
     qs::PlayerLoop::ApplicationQuit();
     qs::PrefsStore::Instance().Close();
+    qs::Analytics::Instance().Close();
+    // Take the scene down now, while every system it reaches is still alive.
+    qs::RoutineRunner::Instance().StopAll();
+    qs::Scene::ResetCurrent();
 }

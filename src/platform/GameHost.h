@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/services/AdService.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,9 @@ struct GameOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     qs::LogLevel logLevel = qs::LogLevel::Info;
+    qs::AdMode adMode = qs::AdMode::Ready;
+    // Real seconds a simulated advert plays.
+    float adSeconds = 0;
 };
 
 // Exit codes of the program.

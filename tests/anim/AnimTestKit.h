@@ -6,13 +6,12 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 
-#include <spdlog/fmt/fmt.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
 #include <string>
 #include <vector>
 
@@ -71,7 +70,8 @@ protected:
     }
     // A controller with one state playing `clip`.
     static std::shared_ptr<qs::Controller> OneState(const std::string& clip, float speed = 1) {
-        return MakeController({{"name", "Solo"}, {"states", {{{"name", "S"}, {"clip", clip}, {"speed", speed}}}}});
+        return MakeController(
+            {{"name", "Solo"}, {"states", {{{"name", "S"}, {"clip", clip}, {"speed", speed}}}}});
     }
     static Rig MakeRig(std::shared_ptr<const qs::Controller> controller, const std::string& name = "Crane") {
         Rig r;

@@ -1,5 +1,4 @@
 #include "AnimTestKit.h"
-
 #include "engine/core/Log.h"
 
 using namespace qs;
@@ -11,7 +10,9 @@ namespace {
 
 json WorkClip() {
     return json::parse(R"({"name": "Work", "length": 2, "loop": true, "events": [
-        {"time": 0, "function": "Start"}, {"time": 0.5, "function": "Hit"}, {"time": 1.5, "function": "Drop"}]})");
+        {"time": 0, "function": "Start"},
+        {"time": 0.5, "function": "Hit"},
+        {"time": 1.5, "function": "Drop"}]})");
 }
 
 class AnimEvents : public AnimFixture {
@@ -28,8 +29,8 @@ TEST_F(AnimEvents, FireOnceWhenTheClipReachesThem) {
     Rig r = MakeRig(OneState("Work"));
     // Quarter-second steps over a pass and a bit: what each step fires. Reaching the end of the loop
     // is reaching the start of the next pass.
-    const std::vector<Events> expected = {{"Start@0"}, {"Hit@0.5"}, {}, {}, {}, {"Drop@1.5"}, {}, {"Start@0"},
-                                          {},          {"Hit@0.5"}};
+    const std::vector<Events> expected = {{"Start@0"},  {"Hit@0.5"}, {},          {}, {},
+                                          {"Drop@1.5"}, {},          {"Start@0"}, {}, {"Hit@0.5"}};
     for (size_t i = 0; i < expected.size(); ++i) {
         r.player->Step(0.25f);
         EXPECT_EQ(r.recorder->Take(), expected[i]) << "step " << i + 1;
@@ -42,8 +43,8 @@ TEST_F(AnimEvents, ALongStepFiresEveryPassedEventOnceInTimeOrder) {
     loop.recorder->Take();
     // From 0.25 to 4.75: the tail of the first pass, a whole pass, the head of the third.
     loop.player->Step(4.5f);
-    EXPECT_EQ(loop.recorder->Take(), (Events{"Hit@0.5", "Drop@1.5", "Start@0", "Hit@0.5", "Drop@1.5", "Start@0",
-                                            "Hit@0.5"}));
+    EXPECT_EQ(loop.recorder->Take(),
+              (Events{"Hit@0.5", "Drop@1.5", "Start@0", "Hit@0.5", "Drop@1.5", "Start@0", "Hit@0.5"}));
     EXPECT_FLOAT_EQ(loop.player->normalizedTime(), 2.375f);
 
     AddClip(json::parse(R"({"name": "Once", "length": 1, "events": [
@@ -101,9 +102,11 @@ TEST_F(AnimEvents, AnEventNobodyHandlesWarnsEachTimeItFiresAndPlaybackGoesOn) {
     r.player->Step(0.25f);
     r.player->Step(4.5f);
     EXPECT_EQ(r.recorder->got.size(), 8u);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Crane: animation event 'Start' of clip 'Work' has no receiver"), 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Crane: animation event 'Start' of clip 'Work' has no receiver"),
+              3);
     EXPECT_EQ(log.Count(LogLevel::Warning, "Crane: animation event 'Hit' of clip 'Work' has no receiver"), 3);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Crane: animation event 'Drop' of clip 'Work' has no receiver"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Crane: animation event 'Drop' of clip 'Work' has no receiver"),
+              2);
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 8);
     EXPECT_FLOAT_EQ(r.player->normalizedTime(), 2.375f);
 }
@@ -161,7 +164,9 @@ TEST_F(AnimEvents, AReceiverMayDeactivateItsObjectAndPlaybackResumesAfterThatEve
 
 TEST_F(AnimEvents, PlayFromAReceiverGoesOnInTheNewStateForTheRestOfTheStep) {
     AddClip(json::parse(R"({"name": "Get", "length": 1, "events": [
-        {"time": 0, "function": "Got"}, {"time": 0.25, "function": "Mid"}, {"time": 0.5, "function": "Late"}]})"));
+        {"time": 0, "function": "Got"},
+        {"time": 0.25, "function": "Mid"},
+        {"time": 0.5, "function": "Late"}]})"));
     Rig r = MakeRig(MakeController(json::parse(R"({"name": "Crane", "states": [
         {"name": "Work", "clip": "Work"}, {"name": "Get", "clip": "Get"}]})")));
     r.recorder->reply = [&](std::string_view name, const AnimationEvent&) {

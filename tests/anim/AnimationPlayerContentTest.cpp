@@ -1,5 +1,4 @@
 #include "AnimTestKit.h"
-
 #include "engine/content/Content.h"
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
@@ -24,7 +23,8 @@ protected:
         oldRoot = Content::Root();
         Content::SetRoot(dir.path());
         Write("AnimationClip/crane_01_Get.json",
-              R"({"name": "crane_01_Get", "length": 1, "loop": true, "events": [{"time": 0.5, "function": "Got"}]})");
+              R"({"name": "crane_01_Get", "length": 1, "loop": true,
+                "events": [{"time": 0.5, "function": "Got"}]})");
         Write("AnimationClip/crane_05_Get.json", R"({"name": "crane_05_Get", "length": 2, "loop": true})");
         Write("AnimationClip/Broken.json", R"({"name": "Broken", "length": "long"})");
         Write("AnimationController/Crane.json",
@@ -44,7 +44,8 @@ protected:
     static AnimationPlayer* Spawn(const json& playerFields, const std::string& name = "Crane") {
         json fields = playerFields;
         fields["type"] = "AnimationPlayer";
-        TemplateLoad load = ParseTemplate(json{{"name", name}, {"components", json::array({fields})}}, "Test");
+        TemplateLoad load =
+            ParseTemplate(json{{"name", name}, {"components", json::array({fields})}}, "Test");
         EXPECT_EQ(load.status, TemplateStatus::Ok) << load.error;
         GameObject* go = Instantiate(load.value, nullptr);
         return go ? go->GetComponent<AnimationPlayer>() : nullptr;
@@ -55,12 +56,15 @@ protected:
 };
 
 std::shared_ptr<Controller> g_gameController;
-std::shared_ptr<Controller> GameResolver(std::string_view) { return g_gameController; }
+std::shared_ptr<Controller> GameResolver(std::string_view) {
+    return g_gameController;
+}
 
 } // namespace
 
 TEST_F(AnimContent, APlayerLoadsItsControllerAndOverridesFromContentAndSharesThem) {
-    AnimationPlayer* a = Spawn({{"controller", "Crane"}, {"override", {{"crane_01_Get", "crane_05_Get"}}}, {"speed", 2}});
+    AnimationPlayer* a =
+        Spawn({{"controller", "Crane"}, {"override", {{"crane_01_Get", "crane_05_Get"}}}, {"speed", 2}});
     AnimationPlayer* b = Spawn({{"controller", "Crane"}}, "Other");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
@@ -89,7 +93,8 @@ TEST_F(AnimContent, MissingOrMalformedContentIsLoggedAndThePlayerStaysIdle) {
     EXPECT_EQ(log.Count(LogLevel::Error,
                         "animation clip AnimationClip/Broken is malformed: \"length\" must be a number"),
               1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "Crane: clip 'Broken' to play for 'crane_01_Get' could not be loaded"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "Crane: clip 'Broken' to play for 'crane_01_Get' could not be loaded"), 1);
     EXPECT_EQ(q->currentClip()->name, "crane_01_Get");
 }
 

@@ -1,5 +1,4 @@
 #include "AnimTestKit.h"
-
 #include "engine/core/Log.h"
 
 using namespace qs;
@@ -13,10 +12,14 @@ protected:
     void SetUp() override {
         AnimFixture::SetUp();
         AddClip(json::parse(R"({"name": "Swing", "length": 1, "curves": [
-            {"path": "Jib", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [2, 0, 0]}]},
-            {"path": "Jib/Hook", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 360, 0]}]},
-            {"path": "", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [3, 3, 3]}]},
-            {"path": "Jib/Hook/Box", "property": "active", "keys": [{"time": 0, "value": false}, {"time": 0.5, "value": true}]},
+            {"path": "Jib", "property": "position",
+             "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [2, 0, 0]}]},
+            {"path": "Jib/Hook", "property": "rotation",
+             "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 360, 0]}]},
+            {"path": "", "property": "scale",
+             "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [3, 3, 3]}]},
+            {"path": "Jib/Hook/Box", "property": "active",
+             "keys": [{"time": 0, "value": false}, {"time": 0.5, "value": true}]},
             {"path": "Jib/Missing", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}]},
             {"path": "Jib/Missing", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}]}
         ]})"));
@@ -54,7 +57,8 @@ TEST_F(AnimSampling, PosesTheNodesAtTheirPathsAfterEachStep) {
         EXPECT_EQ(box->activeSelf(), c.boxActive) << c.dt;
     }
     // One line for the missing path, however many steps and curves meet it.
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Crane: clip 'Swing' animates 'Jib/Missing', which does not exist"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "Crane: clip 'Swing' animates 'Jib/Missing', which does not exist"), 1);
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
 }
 

@@ -1,5 +1,4 @@
 #include "AnimTestKit.h"
-
 #include "engine/core/Log.h"
 
 using namespace qs;
@@ -13,7 +12,8 @@ class AnimTransitions : public AnimFixture {
 protected:
     void SetUp() override {
         AnimFixture::SetUp();
-        AddClip(json::parse(R"({"name": "Idle", "length": 1, "loop": true, "events": [{"time": 0, "function": "Tick"}]})"));
+        AddClip(json::parse(
+            R"({"name": "Idle", "length": 1, "loop": true, "events": [{"time": 0, "function": "Tick"}]})"));
         AddClip(json::parse(R"({"name": "Get", "length": 1, "events": [{"time": 1, "function": "Got"}]})"));
         AddClip(json::parse(R"({"name": "Put", "length": 2, "events": [{"time": 0, "function": "Put"}]})"));
         rig = MakeRig(MakeController(json::parse(R"({
@@ -25,10 +25,13 @@ protected:
             "transitions": [
                 {"from": "Idle", "to": "Get", "conditions": [{"parameter": "Go", "mode": "trigger"}]},
                 {"from": "Idle", "to": "Put", "conditions": [{"parameter": "Work", "mode": "true"}]},
-                {"from": "Idle", "to": "Nap", "exitTime": 0.5, "conditions": [{"parameter": "Rest", "mode": "true"}]},
+                {"from": "Idle", "to": "Nap", "exitTime": 0.5,
+                 "conditions": [{"parameter": "Rest", "mode": "true"}]},
                 {"from": "Get", "to": "Put", "exitTime": 1},
-                {"from": "Put", "to": "Idle", "exitTime": 1, "conditions": [{"parameter": "Work", "mode": "false"}]},
-                {"from": "*", "to": "Idle", "conditions": [{"parameter": "Load", "mode": "less", "threshold": 0}]}
+                {"from": "Put", "to": "Idle", "exitTime": 1,
+                 "conditions": [{"parameter": "Work", "mode": "false"}]},
+                {"from": "*", "to": "Idle",
+                 "conditions": [{"parameter": "Load", "mode": "less", "threshold": 0}]}
             ]})")));
         player = rig.player;
     }
@@ -125,7 +128,8 @@ TEST_F(AnimTransitions, MisnamedParametersAndStatesWarnAndChangeNothing) {
         const char* warning;
     };
     const Case cases[] = {
-        {[&] { player->SetBool("Nope", true); }, "Crane: animation controller 'Crane' has no parameter 'Nope'"},
+        {[&] { player->SetBool("Nope", true); },
+         "Crane: animation controller 'Crane' has no parameter 'Nope'"},
         {[&] { player->SetFloat("Work", 1); },
          "Crane: parameter 'Work' of animation controller 'Crane' is bool, not float"},
         {[&] { player->SetTrigger("Rest"); },

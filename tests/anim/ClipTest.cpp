@@ -1,4 +1,5 @@
 #include "engine/anim/Clip.h"
+
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ json CraneGet() {
 
 std::vector<std::string> Names(const Clip& clip) {
     std::vector<std::string> names;
-    for (const auto& e : clip.Events()) names.push_back(e.functionName);
+    for (const auto& e : clip.Events())
+        names.push_back(e.functionName);
     return names;
 }
 
@@ -71,11 +73,14 @@ TEST(AnimClip, RejectsMalformedContentNamingTheField) {
         {R"({"curves": {}})", R"("curves" must be an array)"},
         {R"({"curves": [{"property": "colour", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
          R"(curves[0]: "property" must be "position", "rotation", "scale" or "active")"},
-        {R"({"curves": [{"property": "scale", "interpolation": "cubic", "keys": [{"time": 0, "value": [1, 1, 1]}]}]})",
+        {R"({"curves": [{"property": "scale", "interpolation": "cubic",)"
+         R"("keys": [{"time": 0, "value": [1, 1, 1]}]}]})",
          R"(curves[0]: "interpolation" must be "linear", "smooth" or "step")"},
-        {R"({"curves": [{"property": "active", "interpolation": "smooth", "keys": [{"time": 0, "value": true}]}]})",
+        {R"({"curves": [{"property": "active", "interpolation": "smooth",)"
+         R"("keys": [{"time": 0, "value": true}]}]})",
          R"(curves[0]: an "active" curve has step keys only)"},
-        {R"({"curves": [{"property": "position", "keys": []}]})", R"(curves[0]: "keys" must hold at least one key)"},
+        {R"({"curves": [{"property": "position", "keys": []}]})",
+         R"(curves[0]: "keys" must hold at least one key)"},
         {R"({"curves": [{"property": "position", "keys": [{"time": 1, "value": [0, 0, 0]},
                                                           {"time": 1, "value": [1, 0, 0]}]}]})",
          "curves[0].keys[1]: keys must be in increasing time order"},
@@ -85,10 +90,12 @@ TEST(AnimClip, RejectsMalformedContentNamingTheField) {
          R"(curves[0].keys[0]: "value" must be an array of three numbers)"},
         {R"({"curves": [{"property": "active", "keys": [{"time": 0, "value": 1}]}]})",
          R"(curves[0].keys[0]: "value" of an "active" key must be true or false)"},
-        {R"({"events": [{"time": 2.5, "function": "OnPut"}]})", R"(events[0]: "time" must lie within the clip)"},
+        {R"({"events": [{"time": 2.5, "function": "OnPut"}]})",
+         R"(events[0]: "time" must lie within the clip)"},
         {R"({"events": [{"time": 1}]})", R"(events[0]: "function" is missing)"},
         {R"({"events": [{"time": 1, "function": ""}]})", R"(events[0]: "function" must not be empty)"},
-        {R"({"events": [{"time": 1, "function": "OnPut", "int": 1.5}]})", R"(events[0]: "int" must be an integer)"},
+        {R"({"events": [{"time": 1, "function": "OnPut", "int": 1.5}]})",
+         R"(events[0]: "int" must be an integer)"},
     };
     for (const Case& c : cases) {
         json j = CraneGet();
@@ -132,8 +139,12 @@ TEST(AnimClip, AnEventOutsideTheClipMovesToItsNearerEnd) {
     LogCapture log;
     clip.AddEvent(5.0f, "Late");
     clip.AddEvent(-1.0f, "Early");
-    EXPECT_EQ(log.Count(LogLevel::Warning, "clip 'Get': event 'Late' at 5s is outside the clip; it fires at 2s"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "clip 'Get': event 'Early' at -1s is outside the clip; it fires at 0s"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "clip 'Get': event 'Late' at 5s is outside the clip; it fires at 2s"),
+        1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "clip 'Get': event 'Early' at -1s is outside the clip; it fires at 0s"),
+        1);
     ASSERT_EQ(Names(clip), (std::vector<std::string>{"Early", "Late"}));
     EXPECT_FLOAT_EQ(clip.Events()[1].time, 2.0f);
 }

@@ -23,10 +23,12 @@ json Crane() {
             {"name": "Idle", "clip": "crane_01_Idle"}
         ],
         "transitions": [
-            {"from": "Idle", "to": "Get", "conditions": [{"parameter": "Go", "mode": "trigger"},
-                                                          {"parameter": "Load", "mode": "greater", "threshold": 0.25}]},
+            {"from": "Idle", "to": "Get",
+             "conditions": [{"parameter": "Go", "mode": "trigger"},
+                            {"parameter": "Load", "mode": "greater", "threshold": 0.25}]},
             {"from": "Get", "to": "Idle", "exitTime": 1, "duration": 0.2},
-            {"from": "*", "to": "Idle", "conditions": [{"parameter": "Level", "mode": "equals", "threshold": 0}],
+            {"from": "*", "to": "Idle",
+             "conditions": [{"parameter": "Level", "mode": "equals", "threshold": 0}],
              "toSelf": true}
         ]
     })");
@@ -99,15 +101,19 @@ TEST(AnimController, RejectsMalformedContentNamingTheField) {
          R"(transitions[0]: a transition needs "conditions" or an "exitTime")"},
         {R"({"transitions": [{"from": "Idle", "to": "Get", "exitTime": -0.5}]})",
          R"(transitions[0]: "exitTime" must not be negative)"},
-        {R"({"transitions": [{"from": "Idle", "to": "Get", "conditions": [{"parameter": "Run", "mode": "true"}]}]})",
+        {R"({"transitions": [{"from": "Idle", "to": "Get",)"
+         R"("conditions": [{"parameter": "Run", "mode": "true"}]}]})",
          R"(transitions[0].conditions[0]: no parameter named "Run")"},
         {R"({"transitions": [{"from": "Idle", "to": "Get",
                               "conditions": [{"parameter": "Work", "mode": "greater", "threshold": 1}]}]})",
          R"(transitions[0].conditions[0]: "greater" does not apply to bool parameter "Work")"},
-        {R"({"transitions": [{"from": "Idle", "to": "Get", "conditions": [{"parameter": "Load", "mode": "less"}]}]})",
+        {R"({"transitions": [{"from": "Idle", "to": "Get",)"
+         R"("conditions": [{"parameter": "Load", "mode": "less"}]}]})",
          R"(transitions[0].conditions[0]: "threshold" is missing)"},
-        {R"({"transitions": [{"from": "Idle", "to": "Get", "conditions": [{"parameter": "Go", "mode": "set"}]}]})",
-         R"(transitions[0].conditions[0]: "mode" must be "true", "false", "greater", "less", "equals", "notEqual" or "trigger")"},
+        {R"({"transitions": [{"from": "Idle", "to": "Get",)"
+         R"("conditions": [{"parameter": "Go", "mode": "set"}]}]})",
+         R"(transitions[0].conditions[0]: "mode" must be "true", "false", "greater", "less", "equals", )"
+         R"("notEqual" or "trigger")"},
     };
     for (const Case& c : cases) {
         json j = Crane();

@@ -1,14 +1,14 @@
 #include "engine/anim/Curve.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using namespace qs;
 
 namespace {
 
-Curve Make(Interpolation interpolation, std::vector<Keyframe> keys, CurveProperty property = CurveProperty::Position) {
+Curve Make(Interpolation interpolation, std::vector<CurveKey> keys,
+           CurveProperty property = CurveProperty::Position) {
     Curve c;
     c.property = property;
     c.interpolation = interpolation;
@@ -16,7 +16,9 @@ Curve Make(Interpolation interpolation, std::vector<Keyframe> keys, CurvePropert
     return c;
 }
 
-Keyframe Key(float t, float x) { return {t, {x, -x, 2 * x}}; }
+CurveKey Key(float t, float x) {
+    return {t, {x, -x, 2 * x}};
+}
 
 } // namespace
 
@@ -24,7 +26,7 @@ TEST(AnimCurve, SamplesBetweenAndOutsideKeys) {
     struct Case {
         const char* what;
         Interpolation interpolation;
-        std::vector<Keyframe> keys;
+        std::vector<CurveKey> keys;
         float time;
         float x;
     };
@@ -65,12 +67,14 @@ TEST(AnimCurve, SmoothPassesKeysWithoutAKinkAndStaysInRange) {
 
     // Uneven spacing next to a steep piece is where a plain cubic swings past its keys.
     Curve uneven = Make(Interpolation::Smooth, {Key(0, 0), Key(0.1f, 1), Key(2, 1.1f)});
-    for (float t = 0.1f; t <= 2; t += 0.01f) EXPECT_LE(uneven.Sample(t).x, 1.1f + 1e-5f) << t;
+    for (float t = 0.1f; t <= 2; t += 0.01f)
+        EXPECT_LE(uneven.Sample(t).x, 1.1f + 1e-5f) << t;
 }
 
 TEST(AnimCurve, SmoothIsFlatAtAPeak) {
     Curve peak = Make(Interpolation::Smooth, {Key(0, 0), Key(1, 1), Key(2, 0)});
-    for (float t = 0; t <= 2; t += 0.01f) EXPECT_LE(peak.Sample(t).x, 1.0f + 1e-6f) << t;
+    for (float t = 0; t <= 2; t += 0.01f)
+        EXPECT_LE(peak.Sample(t).x, 1.0f + 1e-6f) << t;
     EXPECT_FLOAT_EQ(peak.Sample(1).x, 1.0f);
 }
 
@@ -81,8 +85,10 @@ TEST(AnimCurve, ActivationStepsAtItsKeys) {
         float time;
         bool active;
     };
-    const Case cases[] = {{0.0f, false}, {0.99f, false}, {1.0f, true}, {1.49f, true}, {1.5f, false}, {3.0f, false}};
-    for (const Case& c : cases) EXPECT_EQ(active.SampleActive(c.time), c.active) << c.time;
+    const Case cases[] = {{0.0f, false}, {0.99f, false}, {1.0f, true},
+                          {1.49f, true}, {1.5f, false},  {3.0f, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(active.SampleActive(c.time), c.active) << c.time;
     // Activation keys never blend, whatever the interpolation says.
     active.interpolation = Interpolation::Linear;
     EXPECT_FALSE(active.SampleActive(0.9f));

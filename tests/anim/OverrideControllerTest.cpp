@@ -1,5 +1,4 @@
 #include "AnimTestKit.h"
-
 #include "engine/core/Log.h"
 
 using namespace qs;
@@ -14,7 +13,8 @@ protected:
     void SetUp() override {
         AnimFixture::SetUp();
         idle = AddClip(json::parse(R"({"name": "crane_01_Idle", "length": 1, "loop": true})"));
-        get1 = AddClip(json::parse(R"({"name": "crane_01_Get", "length": 1, "events": [{"time": 0.5, "function": "Got1"}]})"));
+        get1 = AddClip(json::parse(
+            R"({"name": "crane_01_Get", "length": 1, "events": [{"time": 0.5, "function": "Got1"}]})"));
         get5 = AddClip(json::parse(R"({"name": "crane_05_Get", "length": 2})"));
         base = MakeController(json::parse(R"({
             "name": "Crane",
@@ -84,8 +84,9 @@ TEST_F(AnimOverride, AnUnknownNameIsRefusedAndANullClipRestoresTheOriginal) {
     OverrideController o(base);
     LogCapture log;
     EXPECT_FALSE(o.SetClip("crane_09_Get", get5));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "animation controller 'Crane' plays no clip 'crane_09_Get' to override"),
-              1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "animation controller 'Crane' plays no clip 'crane_09_Get' to override"),
+        1);
     EXPECT_TRUE(o.SetClip("crane_01_Get", get5));
     EXPECT_TRUE(o.SetClip("crane_01_Get", nullptr));
     EXPECT_EQ(o.GetClip("crane_01_Get"), get1);

@@ -1,4 +1,5 @@
 #include "assets/BaseComponentPool.h"
+
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "assets/AssetMgr.h"
 #include "assets/LocalAssetMgr.h"
+
+#include "assets/AssetMgr.h"
 #include "content/TempContentRoot.h"
 #include "engine/core/Log.h"
 #include "scene/FoundationTest.h"
@@ -18,13 +19,17 @@ TEST_F(LocalAssets, EachLoaderLogsItsOwnErrorWithTheFullPathWhenTheResourceIsMis
         const char* error;
     };
     const Case cases[] = {
-        {[] { return mgr().Load_Template("Crane/Crane_9") == nullptr; }, "Failed Load_UIPrefab from Prefab/Crane/Crane_9"},
+        {[] { return mgr().Load_Template("Crane/Crane_9") == nullptr; },
+         "Failed Load_UIPrefab from Prefab/Crane/Crane_9"},
         {[] { return mgr().Load_UITemplate("Coin") == nullptr; }, "Failed Load_UIPrefab from ui/Prefab/Coin"},
         {[] { return mgr().Load_UI("X") == nullptr; }, "Failed UIPrb_Local from ui/Win_X"},
-        {[] { return mgr().Load_UISprite("P", "N") == nullptr; }, "Load_UISprite: sprite = Atlas/P/N, failed!"},
+        {[] { return mgr().Load_UISprite("P", "N") == nullptr; },
+         "Load_UISprite: sprite = Atlas/P/N, failed!"},
         {[] { return !mgr().Load_Music("click").has_value(); }, "Failed Load_Music from Sound/click"},
-        {[] { return mgr().Load_Sprite("Atlas/UI", "coin_02") == nullptr; }, "Failed Load_Asset from Atlas/UI/coin_02"},
-        {[] { return mgr().Load_Material("Materials", "Sea") == nullptr; }, "Failed Load_Asset from Materials/Sea"},
+        {[] { return mgr().Load_Sprite("Atlas/UI", "coin_02") == nullptr; },
+         "Failed Load_Asset from Atlas/UI/coin_02"},
+        {[] { return mgr().Load_Material("Materials", "Sea") == nullptr; },
+         "Failed Load_Asset from Materials/Sea"},
         {[] { return !mgr().Load_AssetJson("AnimationClip", "crane_01_Get").has_value(); },
          "Failed Load_Asset from AnimationClip/crane_01_Get"},
     };
@@ -52,7 +57,8 @@ TEST_F(LocalAssets, AMalformedTemplateLogsWhatIsWrongAndTheLoaderError) {
     content.Write("Prefab/Broken.json", R"({"name": "Broken", "layer": "top"})");
     qs::LogCapture cap;
     EXPECT_EQ(mgr().Load_Template("Broken"), nullptr);
-    EXPECT_EQ(cap.Count(qs::LogLevel::Error, "content Prefab/Broken: Broken: \"layer\" must be an integer"), 1);
+    EXPECT_EQ(cap.Count(qs::LogLevel::Error, "content Prefab/Broken: Broken: \"layer\" must be an integer"),
+              1);
     EXPECT_EQ(cap.Count(qs::LogLevel::Error, "Failed Load_UIPrefab from Prefab/Broken"), 1);
 }
 

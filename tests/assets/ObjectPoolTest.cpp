@@ -1,4 +1,5 @@
 #include "assets/ObjectPool.h"
+
 #include "content/TempContentRoot.h"
 #include "engine/core/Log.h"
 #include "scene/FoundationTest.h"
@@ -10,8 +11,8 @@ namespace {
 
 ::testing::AssertionResult Near(Vec3 a, Vec3 b) {
     if (qs::NearlyEqual(a, b, 1e-3f)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
+#include "engine/content/Template.h"
+
 #include "content/TempContentRoot.h"
 #include "content/TemplateTestComponents.h"
 #include "engine/content/SceneFile.h"
-#include "engine/content/Template.h"
 #include "scene/FoundationTest.h"
 
 using nlohmann::json;
@@ -12,8 +13,8 @@ namespace {
 
 ::testing::AssertionResult Near(Vec3 a, Vec3 b) {
     if (qs::NearlyEqual(a, b, 1e-3f)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 const char* CRANE = R"({
@@ -120,7 +121,8 @@ TEST_F(ContentTemplate, MalformedNodesAreRejectedWithAClearError) {
         {R"({"name": "A", "scale": 2})", "A: \"scale\" must be an array of three numbers"},
         {R"({"name": "A", "components": {}})", "A: \"components\" must be an array"},
         {R"({"name": "A", "components": [{"value": 1}]})", "A: a component needs a \"type\""},
-        {R"({"name": "A", "components": [{"type": "NoSuchThing"}]})", "A: unknown component type \"NoSuchThing\""},
+        {R"({"name": "A", "components": [{"type": "NoSuchThing"}]})",
+         "A: unknown component type \"NoSuchThing\""},
         {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "FieldProbe", "value": "x"}]}]})",
          "A/B: FieldProbe: \"value\" must be an integer"},
         {R"({"name": "A", "children": [{"active": true}]})", "A/?: a node needs a \"name\""},
@@ -157,10 +159,10 @@ TEST_F(ContentTemplate, ResourcePathsMayNotLeaveTheContentFolder) {
     std::string absolute = (root.Path() / "inside/node").string();
     ASSERT_TRUE(qs::Content::LoadText("inside/table").has_value());
 
-    for (const std::string& bad : {std::string("../") + root.Path().filename().string() + "/inside/table",
-                                   std::string("inside/../inside/table"), std::string("./inside/table"),
-                                   std::string("inside//table"), std::string("inside\\table"),
-                                   (root.Path() / "inside/table").string(), std::string()}) {
+    for (const std::string& bad :
+         {std::string("../") + root.Path().filename().string() + "/inside/table",
+          std::string("inside/../inside/table"), std::string("./inside/table"), std::string("inside//table"),
+          std::string("inside\\table"), (root.Path() / "inside/table").string(), std::string()}) {
         EXPECT_FALSE(qs::Content::LoadText(bad).has_value()) << bad;
     }
     EXPECT_EQ(qs::LoadTemplate(absolute).status, qs::TemplateStatus::Missing);
@@ -170,8 +172,10 @@ TEST_F(ContentTemplate, ResourcePathsMayNotLeaveTheContentFolder) {
 
 TEST_F(ContentTemplate, ASceneFileMakesItsRootsInOrderOrNothingWhenMalformed) {
     TempContentRoot root;
-    root.Write("Scene/Port.json", R"({"roots": [{"name": "Env"}, {"name": "Camera", "position": [0, 5, 0]}]})");
-    root.Write("Scene/Bad.json", R"({"roots": [{"name": "Env"}, {"name": "X", "components": [{"type": "Nope"}]}]})");
+    root.Write("Scene/Port.json",
+               R"({"roots": [{"name": "Env"}, {"name": "Camera", "position": [0, 5, 0]}]})");
+    root.Write("Scene/Bad.json",
+               R"({"roots": [{"name": "Env"}, {"name": "X", "components": [{"type": "Nope"}]}]})");
     root.Write("Scene/NoRoots.json", R"({"objects": []})");
     std::string error;
 

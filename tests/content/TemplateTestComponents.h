@@ -41,7 +41,8 @@ protected:
     void Awake() override {
         if (auto* f = gameObject().GetComponent<FieldProbe>()) siblingValue = f->value;
         if (transform().childCount() > 0)
-            if (auto* f = transform().GetChild(0)->gameObject().GetComponent<FieldProbe>()) childValue = f->value;
+            if (auto* f = transform().GetChild(0)->gameObject().GetComponent<FieldProbe>())
+                childValue = f->value;
     }
 };
 

@@ -1,5 +1,6 @@
-#include "frame/MsgArgs.h"
 #include "frame/Send.h"
+
+#include "frame/MsgArgs.h"
 #include "scene/FoundationTest.h"
 
 #include <string>
@@ -20,13 +21,17 @@ struct Listener {
     }
 };
 
-BroadcastCallBack Msg(Listener& l) { return BroadcastCallBack::Of<&Listener::OnMsg>(&l); }
+BroadcastCallBack Msg(Listener& l) {
+    return BroadcastCallBack::Of<&Listener::OnMsg>(&l);
+}
 
 // A window that binds its listeners when it opens and removes the same ones when it closes.
 struct Window {
     int calls = 0;
     void OnGoldChange(MsgArgs) { ++calls; }
-    void InitMsg() { Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&Window::OnGoldChange>(this)); }
+    void InitMsg() {
+        Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&Window::OnGoldChange>(this));
+    }
     void ClearMsg() {
         Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Of<&Window::OnGoldChange>(this));
     }
@@ -151,7 +156,7 @@ TEST_F(Bus, ResettingSingletonsGivesAFreshBus) {
 }
 
 TEST(MsgArgs, ValuesAreReadByPositionAndTypeAndMismatchesThrow) {
-    const PointerEventData* pointer = nullptr;
+    const qs::PointerEventData* pointer = nullptr;
     const MsgValue values[] = {true, int32_t{7}, 2.5, qs::Vec3{1, 2, 3}, pointer};
     MsgArgs args(values);
     EXPECT_TRUE(ArgBool(args, 0));

@@ -1,5 +1,6 @@
-#include "engine/core/Log.h"
 #include "frame/Singleton.h"
+
+#include "engine/core/Log.h"
 #include "scene/FoundationTest.h"
 
 using qs::GameObject;

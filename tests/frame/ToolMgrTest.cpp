@@ -1,4 +1,5 @@
 #include "frame/ToolMgr.h"
+
 #include "scene/FoundationTest.h"
 
 class ToolMgrDelay : public FoundationTest {};

@@ -10,7 +10,8 @@ namespace {
 
 std::map<int, std::string> Parts() {
     std::map<int, std::string> out;
-    for (const auto& [key, record] : RefUnits::cacheMap()) out[key] = record.Part;
+    for (const auto& [key, record] : RefUnits::cacheMap())
+        out[key] = record.Part;
     return out;
 }
 
@@ -55,7 +56,8 @@ TEST_F(RefTableLoad, RecordsAreStoredUnderTheirKeyColumn) {
         EXPECT_TRUE(LoadUnits()) << c.name;
         EXPECT_EQ(Parts(), c.parts) << c.name;
         EXPECT_EQ(cap.CountLevel(LogLevel::Error), 0) << c.name;
-        EXPECT_EQ(cap.Count(LogLevel::Info, "LoadTable:<units> end !!! cnt:" + std::to_string(c.parts.size())), 1)
+        EXPECT_EQ(
+            cap.Count(LogLevel::Info, "LoadTable:<units> end !!! cnt:" + std::to_string(c.parts.size())), 1)
             << c.name;
         EXPECT_EQ(RefDataMgr::pendings, 0) << c.name;
     }
@@ -117,9 +119,10 @@ TEST_F(RefTableLoad, TheGamesUnitsTableLoadsCleanly) {
         EXPECT_EQ(map.at(i).UnitsID, i);
         EXPECT_FALSE(map.at(i).Part.empty()) << "row " << i;
     }
-    const std::pair<int, const char*> first[] = {{0, "K"}, {1, "M"}, {2, "B"}, {3, "T"},
+    const std::pair<int, const char*> first[] = {{0, "K"},  {1, "M"},  {2, "B"}, {3, "T"},
                                                  {4, "aa"}, {5, "ab"}, {6, "ac"}};
-    for (auto [id, part] : first) EXPECT_EQ(map.at(id).Part, part) << id;
+    for (auto [id, part] : first)
+        EXPECT_EQ(map.at(id).Part, part) << id;
     EXPECT_EQ(cap.Count(LogLevel::Info, "LoadTable:<units> end !!! cnt:" + std::to_string(map.size())), 1);
 }
 

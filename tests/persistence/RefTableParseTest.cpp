@@ -10,7 +10,8 @@ std::vector<std::string> Describe(const TableRows& rows) {
     std::vector<std::string> out;
     for (const auto& [key, row] : rows) {
         std::string s = key + ":";
-        for (const auto& [column, value] : row) s += " " + column + "=" + value;
+        for (const auto& [column, value] : row)
+            s += " " + column + "=" + value;
         out.push_back(s);
     }
     return out;
@@ -27,17 +28,27 @@ TEST(RefTableParse, RowsAreReadFromTheThirdLineUnderTheFieldNamesOfTheSecond) {
         Rows rows;
     };
     const Case cases[] = {
-        {"four lines, the last ending in a carriage return", "desc\nUnitsID\tPart\n0\tK\n1\tM\r",
+        {"four lines, the last ending in a carriage return",
+         "desc\nUnitsID\tPart\n0\tK\n1\tM\r",
          {"0: Part=K UnitsID=0", "1: Part=M UnitsID=1"}},
-        {"windows line ends", "desc\r\nUnitsID\tPart\r\n0\tK\r\n1\tM\r\n", {"0: Part=K UnitsID=0", "1: Part=M UnitsID=1"}},
-        {"empty pieces are not lines", "\n\ndesc\n\nUnitsID\tPart\n0\tK\n\n1\tM\n\n",
+        {"windows line ends",
+         "desc\r\nUnitsID\tPart\r\n0\tK\r\n1\tM\r\n",
          {"0: Part=K UnitsID=0", "1: Part=M UnitsID=1"}},
-        {"blank lines keep their number but are skipped", "desc\nUnitsID\tPart\n \t \n0\tK\n",
+        {"empty pieces are not lines",
+         "\n\ndesc\n\nUnitsID\tPart\n0\tK\n\n1\tM\n\n",
+         {"0: Part=K UnitsID=0", "1: Part=M UnitsID=1"}},
+        {"blank lines keep their number but are skipped",
+         "desc\nUnitsID\tPart\n \t \n0\tK\n",
          {"0: Part=K UnitsID=0"}},
-        {"cells and field names are trimmed", "desc\n UnitsID \t Part\r\n0\t  K  \n", {"0: Part=K UnitsID=0"}},
-        {"short rows fill with empty cells, extra cells are ignored", "desc\nA\tB\tC\nx\t1\ny\t1\t2\t3\t4\n",
+        {"cells and field names are trimmed",
+         "desc\n UnitsID \t Part\r\n0\t  K  \n",
+         {"0: Part=K UnitsID=0"}},
+        {"short rows fill with empty cells, extra cells are ignored",
+         "desc\nA\tB\tC\nx\t1\ny\t1\t2\t3\t4\n",
          {"x: A=x B=1 C=", "y: A=y B=1 C=2"}},
-        {"a one-column table takes one-cell rows", "desc\nName\nalpha\nbeta\n", {"alpha: Name=alpha", "beta: Name=beta"}},
+        {"a one-column table takes one-cell rows",
+         "desc\nName\nalpha\nbeta\n",
+         {"alpha: Name=alpha", "beta: Name=beta"}},
         {"nothing after the field line", "desc\nUnitsID\tPart\n", {}},
         {"an empty text", "", {}},
     };

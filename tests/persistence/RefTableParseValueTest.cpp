@@ -26,10 +26,18 @@ void Check(const std::vector<Expect<T>>& cases) {
 } // namespace
 
 TEST(RefTableParseValue, CellsConvertToTheirTypes) {
-    Check<int32_t>({{"", true, 0}, {"12", true, 12}, {" -3\r", true, -3}, {"+5", true, 5}, {"1.5", false, 0},
-                    {"abc", false, 0}, {"99999999999", false, 0}});
+    Check<int32_t>({{"", true, 0},
+                    {"12", true, 12},
+                    {" -3\r", true, -3},
+                    {"+5", true, 5},
+                    {"1.5", false, 0},
+                    {"abc", false, 0},
+                    {"99999999999", false, 0}});
     Check<int64_t>({{"99999999999", true, 99999999999LL}, {"x", false, 0}});
-    Check<float>({{"", true, 0.0f}, {"0", true, 0.0f}, {"2.5", true, 2.5f}, {" 1e3 ", true, 1000.0f},
+    Check<float>({{"", true, 0.0f},
+                  {"0", true, 0.0f},
+                  {"2.5", true, 2.5f},
+                  {" 1e3 ", true, 1000.0f},
                   {"1,5", false, 0.0f}});
     Check<bool>({{"", true, false}, {"TRUE", true, true}, {"false", true, false}, {"1", false, false}});
     Check<std::string>({{"", true, ""}, {"  text \r", true, "text"}});

@@ -1,5 +1,6 @@
-#include "engine/core/Log.h"
 #include "engine/routine/RoutineRunner.h"
+
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "scene/FoundationTest.h"
 
@@ -14,7 +15,9 @@ using qs::Time;
 
 namespace {
 
-RoutineRunner& Runner() { return RoutineRunner::Instance(); }
+RoutineRunner& Runner() {
+    return RoutineRunner::Instance();
+}
 
 // Sets its flag when destroyed, to tell when a routine's locals are gone.
 struct DestroyProbe {
@@ -30,13 +33,16 @@ Routine CountFrames(int* steps) {
 }
 
 Routine WaitThenMark(float seconds, bool realtime, int64_t* resumedAt) {
-    if (realtime) co_await qs::WaitSecondsRealtime{seconds};
-    else co_await qs::WaitSeconds{seconds};
+    if (realtime)
+        co_await qs::WaitSecondsRealtime{seconds};
+    else
+        co_await qs::WaitSeconds{seconds};
     *resumedAt = Time::frameCount;
 }
 
 Routine FramesThenEnd(int frames, std::vector<std::string>* journal, const char* name) {
-    for (int i = 0; i < frames; ++i) co_await qs::WaitFrame{};
+    for (int i = 0; i < frames; ++i)
+        co_await qs::WaitFrame{};
     journal->push_back(std::string(name) + " ends at " + std::to_string(Time::frameCount));
 }
 
@@ -105,7 +111,8 @@ TEST_F(RoutineRunnerTest, WaitSecondsCountsGameTimeAndWaitSecondsRealtimeRealTim
         Time::timeScale = c.timeScale;
         int64_t resumedAt = -1;
         Runner().Start(WaitThenMark(c.seconds, c.realtime, &resumedAt));
-        for (int64_t f = 1; f < c.resumeFrame; ++f) Frames(1, 0.25f);
+        for (int64_t f = 1; f < c.resumeFrame; ++f)
+            Frames(1, 0.25f);
         EXPECT_EQ(resumedAt, -1) << c.name << ": resumed early";
         Frames(1, 0.25f);
         EXPECT_EQ(resumedAt, 3 + c.resumeFrame) << c.name;

@@ -9,7 +9,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-Lines& Journal() { return LifecycleProbe::Journal(); }
+Lines& Journal() {
+    return LifecycleProbe::Journal();
+}
 
 // Journal entries since the last call.
 Lines Take() {
@@ -145,8 +147,8 @@ TEST_F(SceneLifecycle, ComponentsRunInCreationOrderAcrossObjects) {
     child->AddComponent<LifecycleProbe>("c");
     Take();
     Frames(1);
-    EXPECT_EQ(Take(), (Lines{"b.Start", "a.Start", "c.Start", "b.Update", "a.Update", "c.Update", "b.LateUpdate",
-                             "a.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(Take(), (Lines{"b.Start", "a.Start", "c.Start", "b.Update", "a.Update", "c.Update",
+                             "b.LateUpdate", "a.LateUpdate", "c.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycle, AnUpdateThatThrowsIsLoggedAndTheNextComponentStillRuns) {
@@ -157,5 +159,6 @@ TEST_F(SceneLifecycle, AnUpdateThatThrowsIsLoggedAndTheNextComponentStillRuns) {
     qs::LogCapture cap;
     Frames(2);
     EXPECT_EQ(cap.Count(qs::LogLevel::Error, "ThrowingProbe.Update failed: boom"), 2);
-    EXPECT_EQ(Take(), (Lines{"after.Start", "after.Update", "after.LateUpdate", "after.Update", "after.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Lines{"after.Start", "after.Update", "after.LateUpdate", "after.Update", "after.LateUpdate"}));
 }

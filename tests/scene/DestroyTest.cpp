@@ -1,8 +1,27 @@
 #include "engine/scene/GameObject.h"
 #include "scene/FoundationTest.h"
 
+#include <algorithm>
+#include <functional>
+
 using qs::GameObject;
 using qs::Ref;
+
+namespace {
+
+class DestroyerProbe : public qs::Component {
+    QS_COMPONENT(DestroyerProbe)
+
+public:
+    std::function<void()> onDestroy;
+
+protected:
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+
+} // namespace
 
 class SceneDestroy : public FoundationTest {};
 
@@ -79,8 +98,8 @@ TEST_F(SceneDestroy, AComponentMayDestroyAnotherDuringUpdate) {
     Frames(1);
     EXPECT_EQ(seenName, "Victim");
     EXPECT_TRUE(victimFreed);
-    EXPECT_EQ(LifecycleProbe::Journal(),
-              (std::vector<std::string>{"k.Update", "v.OnDisable", "v.OnDestroy", "k.OnDisable", "k.OnDestroy"}));
+    EXPECT_EQ(LifecycleProbe::Journal(), (std::vector<std::string>{"k.Update", "v.OnDisable", "v.OnDestroy",
+                                                                   "k.OnDisable", "k.OnDestroy"}));
     Frames(1);
     EXPECT_EQ(qs::Scene::Current().ComponentCount(), 0u);
 }
@@ -97,4 +116,51 @@ TEST_F(SceneDestroy, AComponentAddedToADestroyedObjectNeverRuns) {
     EXPECT_TRUE(freed);
     EXPECT_TRUE(LifecycleProbe::Journal().empty());
     EXPECT_EQ(qs::Scene::Current().ComponentCount(), 0u);
+}
+
+// Destroying a tree whose OnDestroy calls destroyed other parts of the same tree used to walk lists
+// that those calls had just shortened, and crashed.
+TEST_F(SceneDestroy, OnDestroyMayDestroyOrAddToTheTreeBeingDestroyed) {
+    struct Tree {
+        GameObject *root, *a, *b;
+        LifecycleProbe *p1, *p2, *p3;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> inOnDestroy;
+    };
+    const Case cases[] = {
+        {"a later component of its object", [](Tree& t) { GameObject::Destroy(t.p2); }},
+        {"an earlier component of its object", [](Tree& t) { GameObject::Destroy(t.p1); }},
+        {"a sibling object", [](Tree& t) { GameObject::Destroy(t.b); }},
+        {"its own object", [](Tree& t) { GameObject::Destroy(t.a); }},
+        {"the root", [](Tree& t) { GameObject::Destroy(t.root); }},
+        {"adds a component", [](Tree& t) { t.a->AddComponent<LifecycleProbe>("late"); }},
+    };
+    for (const Case& c : cases) {
+        ResetWorld();
+        LifecycleProbe::Journal().clear();
+        bool freed[3] = {};
+        Tree t{};
+        t.root = GameObject::Create("Root");
+        t.a = GameObject::Create("A", &t.root->transform());
+        t.b = GameObject::Create("B", &t.root->transform());
+        t.p1 = t.a->AddComponent<LifecycleProbe>("p1", &freed[0]);
+        auto* destroyer = t.a->AddComponent<DestroyerProbe>();
+        t.p2 = t.a->AddComponent<LifecycleProbe>("p2", &freed[1]);
+        t.p3 = t.b->AddComponent<LifecycleProbe>("p3", &freed[2]);
+        destroyer->onDestroy = [&t, &c] { c.inOnDestroy(t); };
+        LifecycleProbe::Journal().clear();
+
+        GameObject::Destroy(t.root);
+        const auto& journal = LifecycleProbe::Journal();
+        for (const char* destroyed : {"p1.OnDestroy", "p2.OnDestroy", "p3.OnDestroy"})
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), destroyed), 1)
+                << c.name << ": " << destroyed;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "late.Awake"), 0) << c.name;
+        Frames(2);
+        EXPECT_EQ(qs::Scene::Current().ComponentCount(), 0u) << c.name;
+        EXPECT_TRUE(qs::Scene::Current().Roots().empty()) << c.name;
+        EXPECT_TRUE(freed[0] && freed[1] && freed[2]) << c.name;
+    }
 }

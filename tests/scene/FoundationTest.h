@@ -28,6 +28,7 @@ protected:
 
     // Runs `count` frames of `dt` real seconds.
     static void Frames(int count, float dt = 1.0f / 60) {
-        for (int i = 0; i < count; ++i) qs::PlayerLoop::Frame(dt);
+        for (int i = 0; i < count; ++i)
+            qs::PlayerLoop::Frame(dt);
     }
 };

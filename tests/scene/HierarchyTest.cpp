@@ -10,13 +10,14 @@ namespace {
 
 ::testing::AssertionResult Near(Vec3 a, Vec3 b) {
     if (qs::NearlyEqual(a, b, 1e-3f)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 std::vector<std::string> ChildNames(const Transform& t) {
     std::vector<std::string> names;
-    for (int i = 0; i < t.childCount(); ++i) names.push_back(t.GetChild(i)->gameObject().name());
+    for (int i = 0; i < t.childCount(); ++i)
+        names.push_back(t.GetChild(i)->gameObject().name());
     return names;
 }
 
@@ -30,8 +31,8 @@ TEST_F(SceneHierarchy, ActiveInHierarchyNeedsEveryAncestorActive) {
         bool childInHierarchy;
     };
     const Case cases[] = {
-        {true, true, true, true},    {false, true, true, false}, {true, false, true, false},
-        {true, true, false, false},  {false, false, true, false},
+        {true, true, true, true},   {false, true, true, false},  {true, false, true, false},
+        {true, true, false, false}, {false, false, true, false},
     };
     for (const Case& c : cases) {
         qs::Scene::ResetCurrent();
@@ -42,8 +43,7 @@ TEST_F(SceneHierarchy, ActiveInHierarchyNeedsEveryAncestorActive) {
         p->SetActive(c.parent);
         g->SetActive(c.grandparent);
         EXPECT_EQ(ch->activeSelf(), c.child);
-        EXPECT_EQ(ch->activeInHierarchy(), c.childInHierarchy)
-            << c.grandparent << c.parent << c.child;
+        EXPECT_EQ(ch->activeInHierarchy(), c.childInHierarchy) << c.grandparent << c.parent << c.child;
         EXPECT_EQ(p->activeInHierarchy(), c.grandparent && c.parent);
     }
 }
@@ -138,8 +138,8 @@ TEST_F(SceneHierarchy, FindFollowsSlashPathsThroughActiveAndInactiveObjects) {
     EXPECT_EQ(scene.Find("Canvas/NormalPanel/Button"), button);
     EXPECT_EQ(canvas->transform().Find("NormalPanel/Button"), &button->transform());
     EXPECT_EQ(panel->transform().Find("Button"), &button->transform());
-    for (const char* missing : {"Nope", "Canvas/Button", "Canvas/NormalPanel/Button/Deeper", "Canvas/Gone",
-                                "NormalPanel"}) {
+    for (const char* missing :
+         {"Nope", "Canvas/Button", "Canvas/NormalPanel/Button/Deeper", "Canvas/Gone", "NormalPanel"}) {
         EXPECT_EQ(scene.Find(missing), nullptr) << missing;
     }
 }

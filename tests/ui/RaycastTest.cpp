@@ -34,12 +34,12 @@ TEST_F(RaycastTest, LaterSiblingsAndChildrenLieOnTop) {
     Image* a = MakeBox("A", T(canvas), {100, 100, 200, 200});
     Image* b = MakeBox("B", T(canvas), {150, 150, 200, 200});
     Image* inA = MakeBox("InA", T(a), {10, 10, 50, 50});
-    EXPECT_EQ(HitAt({160, 160}), &b->gameObject());
+    EXPECT_EQ(HitAt({170, 170}), &b->gameObject());
     EXPECT_EQ(HitAt({120, 120}), &inA->gameObject());
     EXPECT_EQ(HitAt({105, 105}), &a->gameObject());
     EXPECT_EQ(HitAt({1000, 1000}), &background->gameObject());
     b->transform().SetAsFirstSibling();
-    EXPECT_EQ(HitAt({160, 160}), &a->gameObject());
+    EXPECT_EQ(HitAt({170, 170}), &a->gameObject());
 }
 
 TEST_F(RaycastTest, ElementsThatTakeNoHitsLetThemThrough) {
@@ -113,7 +113,7 @@ TEST_F(RaycastTest, MasksClipTheHitsOfTheirChildren) {
         const char* what = rectMask ? "RectMask2D" : "Mask";
         EXPECT_EQ(HitAt({150, 150}), &content->gameObject()) << what;
         EXPECT_EQ(HitAt({320, 320}), &background->gameObject()) << what;
-        // A raycast target below the clip still blocks what lies under it.
+        // Clipping does not depend on the mask's own graphic taking hits.
         window->raycastTarget = false;
         EXPECT_EQ(HitAt({320, 320}), &background->gameObject()) << what;
         EXPECT_EQ(HitAt({150, 150}), &content->gameObject()) << what;

@@ -4,6 +4,8 @@
 
 namespace qs {
 
-void RegisterAnimationComponents() { ComponentRegistry::Register<AnimationPlayer>(); }
+void RegisterAnimationComponents() {
+    ComponentRegistry::Register<AnimationPlayer>();
+}
 
 } // namespace qs

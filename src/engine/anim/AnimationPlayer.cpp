@@ -7,10 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace qs {
 namespace {
@@ -20,15 +19,17 @@ namespace {
 constexpr int MAX_STARTS_PER_STEP = 16;
 
 size_t FirstAfter(const std::vector<AnimationEvent>& events, double t) {
-    return static_cast<size_t>(std::upper_bound(events.begin(), events.end(), t,
-                                                [](double v, const AnimationEvent& e) { return v < e.time; }) -
-                               events.begin());
+    return static_cast<size_t>(
+        std::upper_bound(events.begin(), events.end(), t,
+                         [](double v, const AnimationEvent& e) { return v < e.time; }) -
+        events.begin());
 }
 
 size_t FirstFrom(const std::vector<AnimationEvent>& events, double t) {
-    return static_cast<size_t>(std::lower_bound(events.begin(), events.end(), t,
-                                                [](const AnimationEvent& e, double v) { return e.time < v; }) -
-                               events.begin());
+    return static_cast<size_t>(
+        std::lower_bound(events.begin(), events.end(), t,
+                         [](const AnimationEvent& e, double v) { return e.time < v; }) -
+        events.begin());
 }
 
 } // namespace
@@ -36,7 +37,9 @@ size_t FirstFrom(const std::vector<AnimationEvent>& events, double t) {
 AnimationPlayer::ControllerResolver AnimationPlayer::ResolveController = &AnimationLibrary::LoadController;
 AnimationPlayer::ClipResolver AnimationPlayer::ResolveClip = &AnimationLibrary::LoadClip;
 
-AnimationPlayer::~AnimationPlayer() { AnimationStepper::Instance().Remove(this); }
+AnimationPlayer::~AnimationPlayer() {
+    AnimationStepper::Instance().Remove(this);
+}
 
 bool AnimationPlayer::LoadFields(const nlohmann::json& fields, std::string& error) {
     using namespace anim_json;
@@ -58,20 +61,28 @@ void AnimationPlayer::Awake() {
     AnimationStepper::Instance().Add(this);
     if (!controllerName.empty() && !ctrl) {
         std::shared_ptr<Controller> c = ResolveController ? ResolveController(controllerName) : nullptr;
-        if (c) SetController(std::move(c));
-        else log::Error("{}: animation controller '{}' could not be loaded", gameObject().name(), controllerName);
+        if (c)
+            SetController(std::move(c));
+        else
+            log::Error("{}: animation controller '{}' could not be loaded", gameObject().name(),
+                       controllerName);
     }
     if (!ctrl || overrideNames.empty()) return;
     OverrideController* o = MakeOverride();
     for (const auto& [original, replacement] : overrideNames) {
         std::shared_ptr<Clip> c = ResolveClip ? ResolveClip(replacement) : nullptr;
-        if (c) o->SetClip(original, std::move(c));
-        else log::Error("{}: clip '{}' to play for '{}' could not be loaded", gameObject().name(), replacement, original);
+        if (c)
+            o->SetClip(original, std::move(c));
+        else
+            log::Error("{}: clip '{}' to play for '{}' could not be loaded", gameObject().name(), replacement,
+                       original);
     }
     SyncClip();
 }
 
-void AnimationPlayer::OnDestroy() { AnimationStepper::Instance().Remove(this); }
+void AnimationPlayer::OnDestroy() {
+    AnimationStepper::Instance().Remove(this);
+}
 
 void AnimationPlayer::SetController(std::shared_ptr<const Controller> controller) {
     ctrl = std::move(controller);
@@ -82,7 +93,8 @@ void AnimationPlayer::SetController(std::shared_ptr<const Controller> controller
     clip.reset();
     if (!ctrl) return;
     values.reserve(ctrl->parameters.size());
-    for (const Parameter& p : ctrl->parameters) values.push_back(p.defaultValue);
+    for (const Parameter& p : ctrl->parameters)
+        values.push_back(p.defaultValue);
     Enter(ctrl->defaultState, 0);
 }
 
@@ -102,7 +114,8 @@ int AnimationPlayer::ParameterFor(std::string_view name, ParameterType type, boo
     }
     int index = ctrl->FindParameter(name);
     if (index < 0) {
-        log::Warn("{}: animation controller '{}' has no parameter '{}'", gameObject().name(), ctrl->name, name);
+        log::Warn("{}: animation controller '{}' has no parameter '{}'", gameObject().name(), ctrl->name,
+                  name);
         return -1;
     }
     ParameterType actual = ctrl->parameters[static_cast<size_t>(index)].type;
@@ -115,23 +128,28 @@ int AnimationPlayer::ParameterFor(std::string_view name, ParameterType type, boo
 }
 
 void AnimationPlayer::SetBool(std::string_view name, bool value) {
-    if (int i = ParameterFor(name, ParameterType::Bool, false); i >= 0) values[static_cast<size_t>(i)].b = value;
+    if (int i = ParameterFor(name, ParameterType::Bool, false); i >= 0)
+        values[static_cast<size_t>(i)].b = value;
 }
 
 void AnimationPlayer::SetFloat(std::string_view name, float value) {
-    if (int i = ParameterFor(name, ParameterType::Float, false); i >= 0) values[static_cast<size_t>(i)].f = value;
+    if (int i = ParameterFor(name, ParameterType::Float, false); i >= 0)
+        values[static_cast<size_t>(i)].f = value;
 }
 
 void AnimationPlayer::SetInteger(std::string_view name, int value) {
-    if (int i = ParameterFor(name, ParameterType::Int, false); i >= 0) values[static_cast<size_t>(i)].i = value;
+    if (int i = ParameterFor(name, ParameterType::Int, false); i >= 0)
+        values[static_cast<size_t>(i)].i = value;
 }
 
 void AnimationPlayer::SetTrigger(std::string_view name) {
-    if (int i = ParameterFor(name, ParameterType::Trigger, false); i >= 0) values[static_cast<size_t>(i)].b = true;
+    if (int i = ParameterFor(name, ParameterType::Trigger, false); i >= 0)
+        values[static_cast<size_t>(i)].b = true;
 }
 
 void AnimationPlayer::ResetTrigger(std::string_view name) {
-    if (int i = ParameterFor(name, ParameterType::Trigger, false); i >= 0) values[static_cast<size_t>(i)].b = false;
+    if (int i = ParameterFor(name, ParameterType::Trigger, false); i >= 0)
+        values[static_cast<size_t>(i)].b = false;
 }
 
 bool AnimationPlayer::GetBool(std::string_view name) const {
@@ -156,7 +174,8 @@ void AnimationPlayer::Play(std::string_view stateName, float normalizedTime) {
     }
     int s = ctrl->FindState(stateName);
     if (s < 0) {
-        log::Warn("{}: animation controller '{}' has no state '{}'", gameObject().name(), ctrl->name, stateName);
+        log::Warn("{}: animation controller '{}' has no state '{}'", gameObject().name(), ctrl->name,
+                  stateName);
         return;
     }
     Enter(s, normalizedTime > 0 ? normalizedTime : 0.0f);
@@ -193,9 +212,13 @@ void AnimationPlayer::Enter(int s, float normalized) {
     ++startCount;
 }
 
-double AnimationPlayer::ClipLength() const { return clip && clip->length > 0 ? clip->length : 0.0; }
+double AnimationPlayer::ClipLength() const {
+    return clip && clip->length > 0 ? clip->length : 0.0;
+}
 
-bool AnimationPlayer::Looping() const { return clip && clip->loop && clip->length > 0; }
+bool AnimationPlayer::Looping() const {
+    return clip && clip->loop && clip->length > 0;
+}
 
 float AnimationPlayer::LocalTime() const {
     double len = ClipLength();
@@ -250,8 +273,10 @@ const Transition* AnimationPlayer::NextExitCrossing(double& target) const {
         best = &t;
         target = at;
     };
-    for (int i : ctrl->anyStateTransitions) consider(i);
-    for (int i : ctrl->states[static_cast<size_t>(state)].transitions) consider(i);
+    for (int i : ctrl->anyStateTransitions)
+        consider(i);
+    for (int i : ctrl->states[static_cast<size_t>(state)].transitions)
+        consider(i);
     return best;
 }
 
@@ -296,7 +321,7 @@ bool AnimationPlayer::Advance(double remaining) {
         Fired f = FireEvents(stateTime, target, false, offset);
         if (f == Fired::Stopped) {
             // Stopped at an event: once enabled again the player goes on after it rather than repeat it.
-            
+            if (startCount == starts) stateTime += offset;
             return false;
         }
         if (f == Fired::Restarted) {
@@ -305,7 +330,7 @@ bool AnimationPlayer::Advance(double remaining) {
             if (--budget < 0) break;
             continue;
         }
-        remaining = 0;
+        remaining = crossing != nullptr ? remaining - (target - stateTime) / rate : 0;
         stateTime = target;
         if (crossing != nullptr && !Take(*crossing, budget)) break;
     }
@@ -328,13 +353,13 @@ AnimationPlayer::Fired AnimationPlayer::FireEvents(double s0, double s1, bool fr
         Fired f = FireRange(*held, lo, hi, inclusive, pass * len - s0, offset);
         if (f != Fired::All) return f;
         lo = 0;
-        inclusive = false;
+        inclusive = true;
     }
     return Fired::All;
 }
 
-AnimationPlayer::Fired AnimationPlayer::FireRange(const Clip& c, double lo, double hi, bool inclusive, double base,
-                                                  double& offset) {
+AnimationPlayer::Fired AnimationPlayer::FireRange(const Clip& c, double lo, double hi, bool inclusive,
+                                                  double base, double& offset) {
     const auto& events = c.Events();
     size_t i = inclusive ? FirstFrom(events, lo) : FirstAfter(events, lo);
     // The end is found again after every event: receivers may add events to the clip.

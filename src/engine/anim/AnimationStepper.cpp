@@ -13,7 +13,9 @@ AnimationStepper& AnimationStepper::Instance() {
     return *stepper;
 }
 
-AnimationStepper::AnimationStepper() { players.reserve(256); }
+AnimationStepper::AnimationStepper() {
+    players.reserve(256);
+}
 
 void AnimationStepper::Add(AnimationPlayer* player) {
     if (!inLoop) {
@@ -35,10 +37,13 @@ void AnimationStepper::Remove(AnimationPlayer* player) {
 }
 
 size_t AnimationStepper::PlayerCount() const {
-    return static_cast<size_t>(std::count_if(players.begin(), players.end(), [](auto* p) { return p != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(players.begin(), players.end(), [](auto* p) { return p != nullptr; }));
 }
 
-void AnimationStepper::Step() { StepAll(Time::deltaTime); }
+void AnimationStepper::Step() {
+    StepAll(Time::deltaTime);
+}
 
 void AnimationStepper::StepAll(float dt) {
     // A step inside a step (a receiver stepping by hand) would sweep the list under the outer one.

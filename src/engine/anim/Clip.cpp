@@ -3,10 +3,9 @@
 #include "engine/anim/JsonFields.h"
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace qs {
 
@@ -23,8 +22,8 @@ void Clip::AddEvent(AnimationEvent event) {
     float end = std::max(length, 0.0f);
     if (!(event.time >= 0 && event.time <= end)) {
         float moved = event.time > end ? end : 0.0f;
-        log::Warn("clip '{}': event '{}' at {}s is outside the clip; it fires at {}s", name, event.functionName,
-                  event.time, moved);
+        log::Warn("clip '{}': event '{}' at {}s is outside the clip; it fires at {}s", name,
+                  event.functionName, event.time, moved);
         event.time = moved;
     }
     auto at = std::upper_bound(events.begin(), events.end(), event.time,
@@ -41,24 +40,33 @@ bool Clip::HasEvent(std::string_view functionName) const {
 namespace {
 
 bool ParseProperty(const std::string& text, CurveProperty& out) {
-    if (text == "position") out = CurveProperty::Position;
-    else if (text == "rotation") out = CurveProperty::Rotation;
-    else if (text == "scale") out = CurveProperty::Scale;
-    else if (text == "active") out = CurveProperty::Active;
-    else return false;
+    if (text == "position")
+        out = CurveProperty::Position;
+    else if (text == "rotation")
+        out = CurveProperty::Rotation;
+    else if (text == "scale")
+        out = CurveProperty::Scale;
+    else if (text == "active")
+        out = CurveProperty::Active;
+    else
+        return false;
     return true;
 }
 
 bool ParseInterpolation(const std::string& text, Interpolation& out) {
-    if (text == "linear") out = Interpolation::Linear;
-    else if (text == "smooth") out = Interpolation::Smooth;
-    else if (text == "step") out = Interpolation::Step;
-    else return false;
+    if (text == "linear")
+        out = Interpolation::Linear;
+    else if (text == "smooth")
+        out = Interpolation::Smooth;
+    else if (text == "step")
+        out = Interpolation::Step;
+    else
+        return false;
     return true;
 }
 
-bool ParseKey(const nlohmann::json& j, const Curve& curve, float length, const std::string& where, Keyframe& key,
-              std::string& error) {
+bool ParseKey(const nlohmann::json& j, const Curve& curve, float length, const std::string& where,
+              CurveKey& key, std::string& error) {
     if (!j.is_object()) return Fail(where, "a key must be an object", error);
     if (!ReadNumber(j, "time", key.time, Need::Required, where, error)) return false;
     if (key.time < 0 || key.time > length) return Fail(where, "\"time\" must lie within the clip", error);
@@ -86,7 +94,8 @@ bool ParseCurve(const nlohmann::json& j, float length, const std::string& where,
     if (!ReadString(j, "property", text, Need::Required, where, error)) return false;
     if (!ParseProperty(text, curve.property))
         return Fail(where, "\"property\" must be \"position\", \"rotation\", \"scale\" or \"active\"", error);
-    curve.interpolation = curve.property == CurveProperty::Active ? Interpolation::Step : Interpolation::Linear;
+    curve.interpolation =
+        curve.property == CurveProperty::Active ? Interpolation::Step : Interpolation::Linear;
     text.clear();
     if (!ReadString(j, "interpolation", text, Need::Optional, where, error)) return false;
     if (!text.empty() && !ParseInterpolation(text, curve.interpolation))
@@ -98,7 +107,7 @@ bool ParseCurve(const nlohmann::json& j, float length, const std::string& where,
     if (keys->empty()) return Fail(where, "\"keys\" must hold at least one key", error);
     curve.keys.reserve(keys->size());
     for (size_t i = 0; i < keys->size(); ++i) {
-        Keyframe key;
+        CurveKey key;
         if (!ParseKey((*keys)[i], curve, length, At(where, "keys", i), key, error)) return false;
         curve.keys.push_back(key);
     }
@@ -134,7 +143,8 @@ bool ParseClip(const nlohmann::json& json, Clip& out, std::string& error) {
     if (curves != nullptr) {
         clip.curves.resize(curves->size());
         for (size_t i = 0; i < curves->size(); ++i)
-            if (!ParseCurve((*curves)[i], clip.length, At("", "curves", i), clip.curves[i], error)) return false;
+            if (!ParseCurve((*curves)[i], clip.length, At("", "curves", i), clip.curves[i], error))
+                return false;
     }
     const nlohmann::json* events = nullptr;
     if (!ReadArray(json, "events", events, Need::Optional, "", error)) return false;

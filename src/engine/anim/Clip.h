@@ -6,9 +6,8 @@
 #include "engine/anim/AnimationEvent.h"
 #include "engine/anim/Curve.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -30,7 +30,7 @@ GameObject* ClipBindings::Bind(Entry& entry, size_t curve, GameObject& root) {
         log::Warn("{}: clip '{}' animates '{}', which does not exist", root.name(), entry.clip->name, path);
         // One line per path, however many of its properties the clip animates.
         for (size_t i = 0; i < entry.nodes.size(); ++i)
-
+            if (entry.clip->curves[i].path == path) entry.nodes[i].reported = true;
     }
     return nullptr;
 }

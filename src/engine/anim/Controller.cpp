@@ -2,9 +2,8 @@
 
 #include "engine/anim/JsonFields.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace qs {
 
@@ -45,7 +44,8 @@ bool Controller::ResolveClips(ClipResolver resolve) {
     return all;
 }
 
-bool ConditionsHold(const Transition& t, const Controller& controller, const std::vector<ParameterValue>& values) {
+bool ConditionsHold(const Transition& t, const Controller& controller,
+                    const std::vector<ParameterValue>& values) {
     for (const Condition& c : t.conditions) {
         const ParameterValue& v = values[static_cast<size_t>(c.parameter)];
         bool isInt = controller.parameters[static_cast<size_t>(c.parameter)].type == ParameterType::Int;
@@ -80,7 +80,7 @@ bool ConditionsHold(const Transition& t, const Controller& controller, const std
 void ConsumeTriggers(const Transition& t, const Controller& c, std::vector<ParameterValue>& values) {
     for (const Condition& cond : t.conditions)
         if (c.parameters[static_cast<size_t>(cond.parameter)].type == ParameterType::Trigger)
-;
+            values[static_cast<size_t>(cond.parameter)].b = false;
 }
 
 namespace {
@@ -149,15 +149,17 @@ bool ParseCondition(const nlohmann::json& j, const Controller& c, const std::str
     for (const ModeName& m : MODES)
         if (mode == m.name) found = &m;
     if (found == nullptr)
-        return Fail(where,
-                    "\"mode\" must be \"true\", \"false\", \"greater\", \"less\", \"equals\", \"notEqual\" or "
-                    "\"trigger\"",
-                    error);
+        return Fail(
+            where,
+            "\"mode\" must be \"true\", \"false\", \"greater\", \"less\", \"equals\", \"notEqual\" or "
+            "\"trigger\"",
+            error);
     cond.mode = found->mode;
     ParameterType type = c.parameters[static_cast<size_t>(cond.parameter)].type;
     if (!ModeFits(cond.mode, type))
         return Fail(where,
-                    "\"" + mode + "\" does not apply to " + ParameterTypeName(type) + " parameter \"" + param + "\"",
+                    "\"" + mode + "\" does not apply to " + ParameterTypeName(type) + " parameter \"" +
+                        param + "\"",
                     error);
     bool compares = cond.mode == ConditionMode::Greater || cond.mode == ConditionMode::Less ||
                     cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual;
@@ -204,7 +206,8 @@ bool ParseTransition(const nlohmann::json& j, const Controller& c, const std::st
 bool ParseState(const nlohmann::json& j, const std::string& where, State& s, std::string& error) {
     if (!j.is_object()) return Fail(where, "a state must be an object", error);
     if (!ReadString(j, "name", s.name, Need::Required, where, error)) return false;
-    if (s.name.empty() || s.name == "*") return Fail(where, "\"name\" must be a name other than \"*\"", error);
+    if (s.name.empty() || s.name == "*")
+        return Fail(where, "\"name\" must be a name other than \"*\"", error);
     if (!ReadString(j, "clip", s.clipName, Need::Required, where, error)) return false;
     if (s.clipName.empty()) return Fail(where, "\"clip\" must not be empty", error);
     if (!ReadNumber(j, "speed", s.speed, Need::Optional, where, error)) return false;

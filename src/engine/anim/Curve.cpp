@@ -5,12 +5,15 @@
 namespace qs {
 namespace {
 
-float Axis(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float Axis(Vec3 v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 
 // Slope of the smooth curve at key `i` along one axis.
-float Slope(const std::vector<Keyframe>& keys, size_t i, int axis) {
+float Slope(const std::vector<CurveKey>& keys, size_t i, int axis) {
     if (i == 0 || i + 1 >= keys.size()) return 0;
-    float p0 = Axis(keys[i - 1].value, axis), p1 = Axis(keys[i].value, axis), p2 = Axis(keys[i + 1].value, axis);
+    float p0 = Axis(keys[i - 1].value, axis), p1 = Axis(keys[i].value, axis),
+          p2 = Axis(keys[i + 1].value, axis);
     float before = (p1 - p0) / (keys[i].time - keys[i - 1].time);
     float after = (p2 - p1) / (keys[i + 1].time - keys[i].time);
     // A peak, a valley or a flat stretch: a slope here would carry the curve past the key.
@@ -18,7 +21,7 @@ float Slope(const std::vector<Keyframe>& keys, size_t i, int axis) {
     float slope = (p2 - p0) / (keys[i + 1].time - keys[i - 1].time);
     // Three times the gentler neighbouring secant keeps each piece within its two keys.
     float limit = 3.0f * std::min(std::fabs(before), std::fabs(after));
-    return slope;
+    return Clamp(slope, -limit, limit);
 }
 
 float Hermite(float p0, float p1, float m0, float m1, float h, float s) {
@@ -35,10 +38,10 @@ Vec3 Curve::Sample(float time) const {
     if (time >= keys.back().time) return keys.back().value;
     // The first key after `time`; there is one before it as well.
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+                                 [](float t, const CurveKey& k) { return t < k.time; });
     size_t i = static_cast<size_t>(next - keys.begin()) - 1;
-    const Keyframe& a = keys[i];
-    const Keyframe& b = keys[i + 1];
+    const CurveKey& a = keys[i];
+    const CurveKey& b = keys[i + 1];
     if (interpolation == Interpolation::Step || property == CurveProperty::Active) return a.value;
     float h = b.time - a.time;
     float s = (time - a.time) / h;

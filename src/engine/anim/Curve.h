@@ -16,7 +16,7 @@ enum class CurveProperty { Position, Rotation, Scale, Active };
 // leaves the range of two neighbouring keys. Step: each key holds until the next (activation curves).
 enum class Interpolation { Linear, Smooth, Step };
 
-struct Keyframe {
+struct CurveKey {
     float time = 0;
     // Activation keys hold 1 (active) or 0 (inactive) in x.
     Vec3 value{};
@@ -27,7 +27,7 @@ struct Curve {
     CurveProperty property = CurveProperty::Position;
     Interpolation interpolation = Interpolation::Linear;
     // Strictly increasing in time, at least one.
-    std::vector<Keyframe> keys;
+    std::vector<CurveKey> keys;
 
     // The value at `time`; before the first key and after the last the nearest key holds. Rotations are
     // interpolated per Euler axis, so keys 0 and 360 make a full turn.

@@ -10,10 +10,9 @@ namespace {
 
 size_t FirstAt(const Clip& clip, float time) {
     const auto& events = clip.Events();
-    return static_cast<size_t>(
-        std::lower_bound(events.begin(), events.end(), time,
-                         [](const AnimationEvent& e, float t) { return e.time < t; }) -
-        events.begin());
+    return static_cast<size_t>(std::lower_bound(events.begin(), events.end(), time,
+                                                [](const AnimationEvent& e, float t) { return e.time < t; }) -
+                               events.begin());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // an absent optional field leaves `out` as it was.
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 

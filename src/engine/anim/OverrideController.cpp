@@ -6,8 +6,10 @@
 
 namespace qs {
 
-OverrideController::OverrideController(std::shared_ptr<const Controller> base) : baseController(std::move(base)) {
-    for (const State& s : baseController->states) stateClips.push_back(s.clip);
+OverrideController::OverrideController(std::shared_ptr<const Controller> base)
+    : baseController(std::move(base)) {
+    for (const State& s : baseController->states)
+        stateClips.push_back(s.clip);
     RefreshClipsInUse();
 }
 
@@ -20,7 +22,8 @@ bool OverrideController::SetClip(std::string_view originalName, std::shared_ptr<
         used = true;
     }
     if (!used) {
-        log::Warn("animation controller '{}' plays no clip '{}' to override", baseController->name, originalName);
+        log::Warn("animation controller '{}' plays no clip '{}' to override", baseController->name,
+                  originalName);
         return false;
     }
     RefreshClipsInUse();

@@ -121,7 +121,7 @@ bool ReadShape(const Json& j, EmitterShape& out, std::string& error) {
         }
     }
     if (auto r = it->find("radius"); r != it->end()) {
-        if (!r->is_number() || !(r->get<float>() >= 0) || !std::isfinite(r->get<float>())) {
+        if (!r->is_number() || !Within(r->get<float>(), 0, Bound::AtLeast)) {
             error = "\"shape.radius\" must be a number, 0 or more";
             return false;
         }
@@ -266,9 +266,10 @@ bool ParseParticleSettings(const Json& j, ParticleSettings& out, std::string& er
         return false;
 
     ParticleSettings s;
-    if (!ReadNumber(j, "duration", s.duration, 0, Bound::MoreThan, "a number of seconds, more than 0", error) ||
+    if (!ReadNumber(j, "duration", s.duration, 0, Bound::MoreThan, "a number of seconds, more than 0",
+                    error) ||
         !ReadBool(j, "loop", s.loop, error) || !ReadBool(j, "playOnAwake", s.playOnAwake, error) ||
-        !ReadNumber(j, "emissionRate", s.emissionRate, 0, false,
+        !ReadNumber(j, "emissionRate", s.emissionRate, 0, Bound::AtLeast,
                     "a number of particles per second, 0 or more", error) ||
         !ReadBursts(j, s.duration, s.bursts, error))
         return false;
@@ -283,10 +284,12 @@ bool ParseParticleSettings(const Json& j, ParticleSettings& out, std::string& er
     }
 
     constexpr float ANY = -std::numeric_limits<float>::infinity();
-    if (!ReadRange(j, "startLifetime", s.startLifetime, 0, Bound::MoreThan, "a number of seconds more than 0", error) ||
+    if (!ReadRange(j, "startLifetime", s.startLifetime, 0, Bound::MoreThan, "a number of seconds more than 0",
+                   error) ||
         !ReadRange(j, "startSpeed", s.startSpeed, ANY, Bound::AtLeast, "a number", error) ||
         !ReadRange(j, "startSize", s.startSize, 0, Bound::AtLeast, "a number 0 or more", error) ||
-        !ReadShape(j, s.shape, error) || !ReadNumber(j, "gravity", s.gravity, ANY, Bound::AtLeast, "a number", error))
+        !ReadShape(j, s.shape, error) ||
+        !ReadNumber(j, "gravity", s.gravity, ANY, Bound::AtLeast, "a number", error))
         return false;
 
     if (!ReadCurve(j, "sizeOverLife", {"t", "size"}, "{\"t\", \"size\"}", s.sizeOverLife, error,

@@ -34,9 +34,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner = this;
     components.push_back(std::move(component));
-    // On an object destroyed already, the component is destroyed with it: it takes no calls, and it is
-    // never listed, since the scene frees it with its object at the end of the frame.
-    if (IsDestroyed()) {
+    // On an object destroyed already (or being destroyed), the component is destroyed with it: it takes
+    // no calls, and it is never listed, since the scene frees it with its object at the end of the frame.
+    if (IsDestroyed() || tearingDown) {
         c->MarkDestroyed();
         return;
     }
@@ -86,23 +86,39 @@ void GameObject::RefreshActive(bool parentActive) {
 }
 
 void GameObject::MarkTreeDestroyed() {
-    if (IsDestroyed()) return;
-    for (auto& c : components) {
+    if (IsDestroyed() || tearingDown) return;
+    tearingDown = true;
+    // The calls below may destroy components and objects of this tree, add components or move children
+    // away. What is destroyed meanwhile stays in these lists and is freed with this object, so the
+    // component list only grows; the child list is looked at again after each child.
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (c->IsDestroyed()) continue;
         if (c->reportedEnabled) {
             c->reportedEnabled = false;
-            scene_calls::Call(*c, "OnDisable", [&c] { c->OnDisable(); });
+            scene_calls::Call(*c, "OnDisable", [c] { c->OnDisable(); });
         }
-        if (c->awoken) scene_calls::Call(*c, "OnDestroy", [&c] { c->OnDestroy(); });
+        if (c->awoken) scene_calls::Call(*c, "OnDestroy", [c] { c->OnDestroy(); });
         c->MarkDestroyed();
     }
     MarkDestroyed();
-    for (auto& child : children) child->MarkTreeDestroyed();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject* child = children[i].get();
+        if (child->IsDestroyed()) continue;
+        child->MarkTreeDestroyed();
+        // A child moved away during the calls shifts the others: start again from the first.
+        if (i >= children.size() || children[i].get() != child) i = static_cast<size_t>(-1);
+    }
 }
 
 void GameObject::Destroy(GameObject* go) {
     if (go == nullptr || go->IsDestroyed()) return;
     go->MarkTreeDestroyed();
+    // Below an object that is being destroyed, the child stays in its list and is freed with it.
+    if (go->parentObj != nullptr && go->parentObj->tearingDown) {
+        Scene::Current().anyDestroyed = true;
+        return;
+    }
     auto& list = go->SiblingList();
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
     if (it != list.end()) {
@@ -122,8 +138,10 @@ void GameObject::Destroy(Component* component) {
     }
     if (component->awoken) scene_calls::Call(*component, "OnDestroy", [component] { component->OnDestroy(); });
     component->MarkDestroyed();
-    auto it = std::find_if(go.components.begin(), go.components.end(),
-                           [&](const auto& p) { return p.get() == component; });
+    // On an object that is being destroyed, the component stays in its list and is freed with it.
+    auto it = go.tearingDown ? go.components.end()
+                             : std::find_if(go.components.begin(), go.components.end(),
+                                            [&](const auto& p) { return p.get() == component; });
     if (it != go.components.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         go.components.erase(it);

@@ -107,6 +107,8 @@ private:
     Transform xform;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = true;
+    // Set when destruction of this object begins, before its components hear of it.
+    bool tearingDown = false;
     GameObject* parentObj = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<GameObject>> children;

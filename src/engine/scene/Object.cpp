@@ -2,14 +2,15 @@
 
 namespace qs {
 
+// The tables are never freed: objects destroyed while the program ends may still reach them.
 std::vector<uint32_t>& Object::Slots() {
-    static std::vector<uint32_t> slots;
-    return slots;
+    static auto* slots = new std::vector<uint32_t>();
+    return *slots;
 }
 
 std::vector<uint32_t>& Object::FreeSlots() {
-    static std::vector<uint32_t> freeSlots;
-    return freeSlots;
+    static auto* freeSlots = new std::vector<uint32_t>();
+    return *freeSlots;
 }
 
 Object::Object() {

@@ -70,6 +70,12 @@ void RectTransform::Awake() {
 
 void RectTransform::OnDestroy() { Unregister(); }
 
+bool RectTransform::AnyReparented() {
+    for (const RectTransform* rt : Registry())
+        if (rt->placed && rt->gameObject().transform().parent() != rt->syncedParent) return true;
+    return false;
+}
+
 void RectTransform::Sync() const {
     Transform& t = transform();
     Transform* parent = t.parent();

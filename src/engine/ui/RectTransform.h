@@ -105,7 +105,8 @@ private:
     // Brings the cached placement up to date with the parent's rectangle.
     void Sync() const;
     void SetAnchorsKeepingPosition(Vec2 min, Vec2 max, Vec2 pivot);
-    bool ParentChanged() const { return placed && transform().parent() != syncedParent; }
+    // Whether any element was moved under another parent since it was last placed.
+    static bool AnyReparented();
 
     Vec2 aMin{0.5f, 0.5f};
     Vec2 aMax{0.5f, 0.5f};

@@ -30,12 +30,7 @@ void UiLayout::Run() {
     for (size_t i = 0; i < canvases.size(); ++i) canvases[i]->RefreshPlacement();
 
     // A re-parented element changes the rectangles of everything below it, which cannot see that.
-    const auto& all = RectTransform::Registry();
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i]->ParentChanged()) {
-            RectTransform::InvalidateAll();
-            break;
-        }
+    if (RectTransform::AnyReparented()) RectTransform::InvalidateAll();
     if (RectTransform::LayoutGeneration() != LastGeneration()) SyncAll();
 
     const auto& grids = GridLayoutGroup::Registry();

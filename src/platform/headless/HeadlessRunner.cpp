@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessRunner.h"
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "platform/script/ScriptRunner.h"
 
 #include <atomic>
@@ -44,10 +45,17 @@ int RunHeadless(const HeadlessOptions& options) {
     if (options.script) {
         std::istream& in = *options.script == "-" ? std::cin : static_cast<std::istream&>(file);
         ScriptRunner script(in, std::cout, std::cerr);
-        while (!g_stopRequested.load() && script.Advance(host) == ScriptRunner::Want::Frame) host.Frame(dt);
+        while (!g_stopRequested.load()) {
+            qs::Input::BeginFrame();
+            if (script.Advance(host) != ScriptRunner::Want::Frame) break;
+            host.Frame(dt);
+        }
         exitCode = script.ExitCode();
     } else {
-        while (!g_stopRequested.load() && qs::Time::time + 1e-9 < options.seconds) host.Frame(dt);
+        while (!g_stopRequested.load() && qs::Time::time + 1e-9 < options.seconds) {
+            qs::Input::BeginFrame();
+            host.Frame(dt);
+        }
     }
     host.Quit();
     return exitCode;

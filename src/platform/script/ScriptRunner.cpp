@@ -2,7 +2,12 @@
 
 #include "engine/core/Time.h"
 #include "platform/GameHost.h"
+#include "engine/services/AdService.h"
+#include "frame/Send.h"
+#include "platform/script/ScriptUi.h"
 #include "platform/script/StateLine.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <istream>
@@ -28,6 +33,12 @@ bool ParseCount(std::string_view text, long long& out) {
     return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
 }
 
+bool ParseNumber(std::string_view text, double& out) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+}
+
 bool ParseSeconds(std::string_view text, double& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
@@ -40,6 +51,24 @@ constexpr double TIME_EPSILON = 1e-9;
 
 ScriptRunner::ScriptRunner(std::istream& in, std::ostream& out, std::ostream& err) : in(in), out(out), err(err) {}
 
+void ScriptRunner::Warn(const std::string& what) {
+    err << "script:" << lineNumber << ": warning: " << what << std::endl;
+}
+
+bool ScriptRunner::Click(std::string_view window, std::string_view path) {
+    ElementLookup found = FindElement(window, path);
+    if (found.element == nullptr) {
+        Fail(found.error);
+        return false;
+    }
+    qs::Vec2 at = ElementScreenCentre(*found.element);
+    qs::GameObject* top = TopmostAt(at);
+    if (top == nullptr || !top->transform().IsChildOf(found.element->transform()))
+        Warn(std::string(window) + "/" + std::string(path) + " is covered by " + (top ? top->name() : "nothing"));
+    gesture = ScriptGesture::Press(at);
+    return true;
+}
+
 void ScriptRunner::Fail(const std::string& what) {
     err << "script:" << lineNumber << ": error: " << what << std::endl;
     exitCode = EXIT_USAGE;
@@ -49,6 +78,10 @@ void ScriptRunner::Fail(const std::string& what) {
 ScriptRunner::Want ScriptRunner::Advance(GameHost& host) {
     for (;;) {
         if (ended) return Want::Quit;
+        if (gesture.Active()) {
+            gesture.FeedNextFrame();
+            return Want::Frame;
+        }
         if (framesLeft > 0) {
             --framesLeft;
             return Want::Frame;
@@ -109,6 +142,44 @@ bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
     } else if (cmd == "state") {
         if (!arity(0)) return false;
         out << BuildStateLine() << std::endl;
+    } else if (cmd == "click" || cmd == "ui") {
+        if (!arity(2)) return false;
+        if (cmd == "click") Click(w[1], w[2]);
+        else out << DescribeElement(w[1], w[2]) << std::endl;
+    } else if (cmd == "tap" || cmd == "drag" || cmd == "pinch") {
+        size_t n = cmd == "tap" ? 2 : 5;
+        if (!arity(n)) return false;
+        double v[5] = {};
+        for (size_t i = 0; i < n; ++i) {
+            if (!ParseNumber(w[i + 1], v[i])) {
+                Fail(std::string(cmd) + " needs numbers, not \"" + std::string(w[i + 1]) + "\"");
+                return false;
+            }
+        }
+        auto f = [&](int i) { return static_cast<float>(v[i]); };
+        if (cmd == "tap") gesture = ScriptGesture::Press({f(0), f(1)});
+        else if (cmd == "drag") gesture = ScriptGesture::Drag({f(0), f(1)}, {f(2), f(3)}, std::max(0.0f, f(4)));
+        else gesture = ScriptGesture::Pinch({f(0), f(1)}, f(2), f(3), std::max(0.0f, f(4)));
+    } else if (cmd == "ads") {
+        if (!arity(1)) return false;
+        qs::AdMode mode;
+        if (!qs::ParseAdMode(w[1], mode)) {
+            Fail("ads takes ready, none or fail, not \"" + std::string(w[1]) + "\"");
+            return false;
+        }
+        qs::AdService::Instance().SetMode(mode);
+    } else if (cmd == "send") {
+        if (!arity(1)) return false;
+        auto type = qs::EnumParse<SendType>(w[1]);
+        if (!type) {
+            Fail("send: no message named \"" + std::string(w[1]) + "\"");
+            return false;
+        }
+        try {
+            Send::SendMsg(*type);
+        } catch (const std::exception& e) {
+            Warn("send " + std::string(w[1]) + ": a listener failed: " + e.what());
+        }
     } else if (cmd == "quit") {
         if (!arity(0)) return false;
         want = Want::Quit;

@@ -4,9 +4,17 @@
 //   wait S          run frames until S more seconds of game time have passed
 //   focus 0|1       the application loses / gains focus
 //   state           print the state line to stdout
+//   click W PATH    press and release at the centre of an element of window W
+//   tap X Y         press and release at a screen point
+//   drag X1 Y1 X2 Y2 S, pinch X Y D0 D1 S   one- and two-finger gestures over S seconds
+//   ui W PATH       print one JSON line about an element
+//   ads MODE        the advert stand-in's mode: ready, none or fail
+//   send NAME       send a bus message with no arguments
 //   quit            quit now
 // The front end asks before each frame what the script wants. A malformed line prints
 // "script:LINE: error: WHAT" on stderr and ends the script with exit status 2.
+
+#include "platform/script/ScriptGesture.h"
 
 #include <iosfwd>
 #include <string>
@@ -26,6 +34,8 @@ public:
 private:
     bool Execute(std::string_view line, GameHost& host, Want& want);
     void Fail(const std::string& what);
+    void Warn(const std::string& what);
+    bool Click(std::string_view window, std::string_view path);
 
     std::istream& in;
     std::ostream& out;
@@ -33,6 +43,7 @@ private:
     int lineNumber = 0;
     long long framesLeft = 0;
     double waitUntil = -1;
+    ScriptGesture gesture;
     bool ended = false;
     int exitCode = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Time.h"
 #include "frame/GameStateMgr.h"
+#include "ui/framework/WindowMgr.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,5 +12,6 @@ std::string BuildStateLine() {
     j["frame"] = qs::Time::frameCount;
     j["time"] = qs::Time::time;
     j["gameState"] = qs::EnumNameOrNumber(GameStateMgr::Instance().curState);
+    j["windows"] = WindowMgr::Instance().openList;
     return j.dump();
 }
