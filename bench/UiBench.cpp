@@ -23,7 +23,6 @@
 #include "engine/ui/UiLayout.h"
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 namespace {
@@ -32,7 +31,8 @@ using namespace qs;
 
 void ReportAllocs(benchmark::State& state, uint64_t before) {
     uint64_t after = bench::AllocationCount();
-    state.counters["allocs/op"] = benchmark::Counter(double(after - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/op"] =
+        benchmark::Counter(double(after - before), benchmark::Counter::kAvgIterations);
 }
 
 int elements = 0;
@@ -48,7 +48,8 @@ RectTransform* Node(const std::string& name, Transform* parent, Vec2 anchorMin, 
     return rt;
 }
 
-Image* Panel(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size) {
+Image* Panel(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos,
+             Vec2 size) {
     return Node(name, parent, anchorMin, anchorMax, pos, size)->gameObject().AddComponent<Image>();
 }
 
@@ -90,7 +91,8 @@ Transform* BuildMainScreen() {
 
     Image* top = Panel("TopBar", s, {0, 1}, {1, 1}, {0, -80}, {0, 160});
     for (int i = 0; i < 6; ++i)
-        ButtonWithLabel("Top" + std::to_string(i), &top->transform(), {0, 0.5f}, {100.0f + 170 * i, 0}, {150, 110});
+        ButtonWithLabel("Top" + std::to_string(i), &top->transform(), {0, 0.5f}, {100.0f + 170 * i, 0},
+                        {150, 110});
 
     Image* body = Panel("Body", s, {0, 0}, {1, 1}, {0, 0}, {-40, -400});
     Image* inner = Panel("Inner", &body->transform(), {0, 0}, {1, 1}, {}, {-20, -20});
@@ -111,7 +113,8 @@ Transform* BuildMainScreen() {
     Image* list = Panel("List", &inner->transform(), {0, 0}, {1, 0}, {0, 140}, {-20, 260});
     list->gameObject().AddComponent<Mask>();
     auto* drag = list->gameObject().AddComponent<EventTrigger>();
-    drag->AddListener(PointerEventType::Drag, [](const PointerEventData& d) { benchmark::DoNotOptimize(d.delta); });
+    drag->AddListener(PointerEventType::Drag,
+                      [](const PointerEventData& d) { benchmark::DoNotOptimize(d.delta); });
     for (int i = 0; i < 8; ++i) {
         Image* row = Panel("Row" + std::to_string(i), &list->transform(), {0, 1}, {1, 1},
                            {0, -40.0f - 80 * i}, {0, 76});
@@ -126,7 +129,9 @@ Transform* BuildMainScreen() {
     return &cards->transform();
 }
 
-Vec2 CentreOf(Transform* t) { return RectTransform::Of(t->gameObject())->ScreenRect().center(); }
+Vec2 CentreOf(Transform* t) {
+    return RectTransform::Of(t->gameObject())->ScreenRect().center();
+}
 
 void Finish() {
     Input::Reset();
@@ -136,14 +141,15 @@ void Finish() {
 
 void BM_UiRaycastMainScreen(benchmark::State& state) {
     Transform* cards = BuildMainScreen();
-    const Vec2 points[] = {CentreOf(cards->GetChild(0)), CentreOf(cards->GetChild(13)), {540, 1850}, {540, 100},
-                           {1070, 10}};
+    const Vec2 points[] = {
+        CentreOf(cards->GetChild(0)), CentreOf(cards->GetChild(13)), {540, 1850}, {540, 100}, {1070, 10}};
     std::vector<Graphic*> warm;
     warm.reserve(16);
     Raycaster::RaycastAll(points[0], warm);
     size_t i = 0;
     uint64_t before = bench::AllocationCount();
-    for (auto _ : state) benchmark::DoNotOptimize(Raycaster::Raycast(points[i++ % 5]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Raycaster::Raycast(points[i++ % 5]));
     ReportAllocs(state, before);
     state.counters["elements"] = elements;
     Finish();
@@ -196,7 +202,8 @@ BENCHMARK(BM_UiEventFrameDragging);
 void BM_UiLayoutIdle(benchmark::State& state) {
     BuildMainScreen();
     uint64_t before = bench::AllocationCount();
-    for (auto _ : state) UiLayout::Run();
+    for (auto _ : state)
+        UiLayout::Run();
     ReportAllocs(state, before);
     Finish();
 }

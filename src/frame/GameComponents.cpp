@@ -14,6 +14,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Ui.h"
+#include "engine/visual/Shape.h"
 #include "frame/CoDelegator.h"
 #include "frame/CrashCallBack.h"
 #include "frame/Launch.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     qs::RegisterUiComponents();
     qs::RegisterFxComponents();
     qs::RegisterAnimationComponents();
+    qs::RegisterVisualComponents();
 
     // Players find their clips through the game's asset cache, so every user of a clip shares one copy
     // (events added at run time reach them all).

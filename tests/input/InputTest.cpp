@@ -1,8 +1,8 @@
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
-#include <gtest/gtest.h>
+#include "engine/core/Log.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -31,10 +31,14 @@ struct ButtonCase {
 TEST_F(InputTest, MouseButtonEdgesLastOneFrameAndQuickTapsAreKept) {
     const ButtonCase cases[] = {
         {"press, hold, release",
-         {{"P", true, true, false}, {"", false, true, false}, {"R", false, false, true}, {"", false, false, false}}},
+         {{"P", true, true, false},
+          {"", false, true, false},
+          {"R", false, false, true},
+          {"", false, false, false}}},
         {"press and release in one frame",
          {{"PR", true, true, false}, {"", false, false, true}, {"", false, false, false}}},
-        {"release and press again in one frame", {{"P", true, true, false}, {"RP", true, true, true}, {"", false, true, false}}},
+        {"release and press again in one frame",
+         {{"P", true, true, false}, {"RP", true, true, true}, {"", false, true, false}}},
         {"press, release, press in one frame", {{"PRP", true, true, false}, {"", false, true, false}}},
         {"repeated press while held", {{"P", true, true, false}, {"P", false, true, false}}},
         {"release without press", {{"R", false, false, false}}},
@@ -43,7 +47,8 @@ TEST_F(InputTest, MouseButtonEdgesLastOneFrameAndQuickTapsAreKept) {
         Input::Reset();
         for (size_t f = 0; f < c.frames.size(); ++f) {
             Input::BeginFrame();
-            for (const char* e = c.frames[f].events; *e != 0; ++e) Input::SetMouseButton(0, *e == 'P');
+            for (const char* e = c.frames[f].events; *e != 0; ++e)
+                Input::SetMouseButton(0, *e == 'P');
             EXPECT_EQ(Input::GetMouseButtonDown(0), c.frames[f].down) << c.name << ", frame " << f;
             EXPECT_EQ(Input::GetMouseButton(0), c.frames[f].held) << c.name << ", frame " << f;
             EXPECT_EQ(Input::GetMouseButtonUp(0), c.frames[f].up) << c.name << ", frame " << f;
@@ -169,7 +174,8 @@ TEST_F(InputTest, MouseMakesNoTouches) {
 TEST_F(InputTest, FingersBeyondTheLimitAreIgnoredWithAWarning) {
     LogCapture capture;
     Input::BeginFrame();
-    for (int id = 0; id <= Input::MAX_TOUCHES; ++id) Input::TouchDown(id, {0, 0});
+    for (int id = 0; id <= Input::MAX_TOUCHES; ++id)
+        Input::TouchDown(id, {0, 0});
     EXPECT_EQ(Input::touchCount(), Input::MAX_TOUCHES);
     EXPECT_EQ(capture.Count(LogLevel::Warning, "Input: more than 10 fingers down; finger 10 is ignored"), 1);
 }

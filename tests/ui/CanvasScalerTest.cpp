@@ -1,6 +1,6 @@
-#include "UiFixture.h"
-
 #include "engine/ui/CanvasScaler.h"
+
+#include "UiFixture.h"
 
 #include <cmath>
 #include <string>
@@ -40,8 +40,8 @@ TEST_F(CanvasScalerTest, ScalesWithTheScreenByMatchingWidthOrHeight) {
         scaler->referenceResolution = {1080, 1920};
         scaler->matchWidthOrHeight = c.match;
         UiLayout::Run();
-        std::string what = std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + " match " +
-                           std::to_string(c.match);
+        std::string what =
+            std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + " match " + std::to_string(c.match);
         EXPECT_NEAR(scaler->ComputeScaleFactor(c.screenW, c.screenH), c.scale, 1e-5f) << what;
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << what;
         Rect r = canvas->rectTransform().rect();

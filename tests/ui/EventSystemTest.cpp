@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/loop/PlayerLoop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,7 +41,8 @@ protected:
     static void Mouse(Vec2 p, const char* buttonEvents = "") {
         Frame([&] {
             Input::SetMousePosition(p);
-            for (const char* e = buttonEvents; *e != 0; ++e) Input::SetMouseButton(0, *e == 'P');
+            for (const char* e = buttonEvents; *e != 0; ++e)
+                Input::SetMouseButton(0, *e == 'P');
         });
     }
 
@@ -79,7 +79,8 @@ TEST_F(EventSystemTest, AClickIsAPressAndAReleaseOverTheSameButton) {
         clicks.clear();
         Input::Reset();
         EventSystem::Instance().Reset();
-        for (const auto& [at, buttons] : c.frames) Mouse(at, buttons);
+        for (const auto& [at, buttons] : c.frames)
+            Mouse(at, buttons);
         EXPECT_EQ(clicks, c.clicks) << c.name;
     }
 }
@@ -166,7 +167,8 @@ TEST_F(EventSystemTest, DraggingAPanelTakesThePressFromTheButtonOnIt) {
     Mouse({700, 720});
     Mouse({700, 720}, "R");
     EXPECT_TRUE(clicks.empty());
-    EXPECT_EQ(events, (std::vector<std::string>{"BeginDrag@Panel", "Drag@Panel", "Drag@Panel", "EndDrag@Panel"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"BeginDrag@Panel", "Drag@Panel", "Drag@Panel", "EndDrag@Panel"}));
 }
 
 TEST_F(EventSystemTest, EventsGoToTheNearestObjectThatTakesThem) {
@@ -193,8 +195,9 @@ TEST_F(EventSystemTest, EnterAndExitFollowThePointerUpToTheCommonAncestor) {
     Mouse({50, 550});
     Mouse({350, 550});
     Mouse({1000, 1500});
-    EXPECT_EQ(events, (std::vector<std::string>{"PointerEnter@Left", "PointerEnter@Group", "PointerExit@Left",
-                                                "PointerEnter@Right", "PointerExit@Right", "PointerExit@Group"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"PointerEnter@Left", "PointerEnter@Group", "PointerExit@Left",
+                                        "PointerEnter@Right", "PointerExit@Right", "PointerExit@Group"}));
     EXPECT_EQ(EventSystem::Instance().GetPointer(EventSystem::MOUSE_POINTER_ID)->pointerEnter.Get()->name(),
               "Background");
 }

@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/ui/GridLayoutGroup.h"
 
 #include <vector>

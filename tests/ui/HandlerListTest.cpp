@@ -1,8 +1,8 @@
-#include "engine/core/Log.h"
 #include "engine/ui/HandlerList.h"
 
-#include <gtest/gtest.h>
+#include "engine/core/Log.h"
 
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
 

@@ -1,9 +1,8 @@
 #include "UiFixture.h"
-
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Raycaster.h"
+#include "engine/ui/RectMask2D.h"
 
 #include <functional>
 #include <vector>
@@ -52,8 +51,14 @@ TEST_F(RaycastTest, ElementsThatTakeNoHitsLetThemThrough) {
         {"object inactive", [](Image& i) { i.gameObject().SetActive(false); }},
         {"parent inactive", [](Image& i) { i.transform().parent()->gameObject().SetActive(false); }},
         {"graphic disabled", [](Image& i) { i.SetEnabled(false); }},
-        {"moved away", [](Image& i) { i.transform().SetLocalPosition({2000, 0, 0}); }},
-        {"turned edge on", [](Image& i) { i.transform().SetLocalEulerAngles({0, 90, 0}); }},
+        {"moved away",
+         [](Image& i) {
+             i.transform().SetLocalPosition({2000, 0, 0});
+         }},
+        {"turned edge on",
+         [](Image& i) {
+             i.transform().SetLocalEulerAngles({0, 90, 0});
+         }},
     };
     for (const Case& c : cases) {
         RectTransform* holder = MakeRect(c.name, T(canvas), {0, 0, 1080, 1920});

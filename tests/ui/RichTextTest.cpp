@@ -1,8 +1,8 @@
 #include "engine/ui/RichText.h"
+
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -13,8 +13,12 @@ namespace {
 constexpr Color RED{1, 0, 0, 1};
 constexpr Color GREEN{0, 1, 0, 1};
 
-TextRun Plain(uint32_t start, uint32_t length) { return {start, length, false, {}}; }
-TextRun Colored(uint32_t start, uint32_t length, Color c) { return {start, length, true, c}; }
+TextRun Plain(uint32_t start, uint32_t length) {
+    return {start, length, false, {}};
+}
+TextRun Colored(uint32_t start, uint32_t length, Color c) {
+    return {start, length, true, c};
+}
 
 struct RichCase {
     const char* source;
@@ -39,7 +43,9 @@ TEST(RichText, ColourTagsBecomeRunsAndMalformedTagsStayText) {
         {"<color=#GG0000>x</color>", "<color=#GG0000>x</color>", {Plain(0, 24)}},
         {"<color=#FF0000>x", "<color=#FF0000>x", {Plain(0, 16)}},
         {"x</color>", "x</color>", {Plain(0, 9)}},
-        {"<color=#FF0000>a<color=#00FF00>b</color>", "<color=#FF0000>ab", {Plain(0, 16), Colored(16, 1, GREEN)}},
+        {"<color=#FF0000>a<color=#00FF00>b</color>",
+         "<color=#FF0000>ab",
+         {Plain(0, 16), Colored(16, 1, GREEN)}},
         {"1 < 2 <color=#FF0000", "1 < 2 <color=#FF0000", {Plain(0, 20)}},
     };
     std::string shown;

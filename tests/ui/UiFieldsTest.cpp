@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Template.h"
 #include "engine/ui/Button.h"
@@ -45,14 +44,16 @@ TEST_F(UiFieldsTest, MalformedFieldsAreRefusedWithAClearError) {
          R"("alignment" must be one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, )"
          R"(MiddleRight, LowerLeft, LowerCenter, LowerRight)"},
         {"Canvas", R"({"sortingOrder": 1.5})", R"("sortingOrder" must be an integer)"},
-        {"CanvasScaler", R"({"matchWidthOrHeight": 1.5})", R"("matchWidthOrHeight" must be a number from 0 to 1)"},
+        {"CanvasScaler", R"({"matchWidthOrHeight": 1.5})",
+         R"("matchWidthOrHeight" must be a number from 0 to 1)"},
         {"CanvasScaler", R"({"referenceResolution": [0, 1920]})",
          R"("referenceResolution" must be two numbers above 0)"},
         {"CanvasScaler", R"({"uiScaleMode": "Stretch"})",
          R"("uiScaleMode" must be one of ConstantPixelSize, ScaleWithScreenSize)"},
         {"GridLayoutGroup", R"({"padding": [1, 2, 3]})",
          R"("padding" must be an array of four numbers: left, right, top, bottom)"},
-        {"GridLayoutGroup", R"({"constraintCount": 0})", R"("constraintCount" must be an integer of at least 1)"},
+        {"GridLayoutGroup", R"({"constraintCount": 0})",
+         R"("constraintCount" must be an integer of at least 1)"},
         {"Button", R"({"interactable": "yes"})", R"("interactable" must be true or false)"},
         {"CanvasGroup", R"({"alpha": -1})", R"("alpha" must be a number from 0 to 1)"},
         {"Mask", R"({"showMaskGraphic": 1})", R"("showMaskGraphic" must be true or false)"},
@@ -90,8 +91,8 @@ TEST_F(UiFieldsTest, TemplateBuildsAWorkingWindow) {
          "children": [
            {"name": "Label", "components": [
              {"type": "RectTransform"},
-             {"type": "Text", "text": "<color=#FFCC00>12</color>K", "fontSize": 40, "alignment": "MiddleCenter",
-              "raycastTarget": false}
+             {"type": "Text", "text": "<color=#FFCC00>12</color>K", "fontSize": 40,
+              "alignment": "MiddleCenter", "raycastTarget": false}
            ]},
            {"name": "Grid", "components": [
              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -110,7 +111,8 @@ TEST_F(UiFieldsTest, TemplateBuildsAWorkingWindow) {
     auto* canvas = window->GetComponent<Canvas>();
     EXPECT_EQ(canvas->sortingOrder(), 2);
     EXPECT_NEAR(canvas->scaleFactor(), 2.0f, 1e-6f);
-    GameObject* panel = window->transform().Find("Panel") ? &window->transform().Find("Panel")->gameObject() : nullptr;
+    GameObject* panel =
+        window->transform().Find("Panel") ? &window->transform().Find("Panel")->gameObject() : nullptr;
     ASSERT_NE(panel, nullptr);
     auto* rt = RectTransform::Of(*panel);
     EXPECT_EQ(rt->anchoredPosition(), (Vec2{-10, -20}));

@@ -36,7 +36,9 @@ InputState& State() {
     return state;
 }
 
-bool ValidButton(int button) { return button >= 0 && button < Input::MOUSE_BUTTONS; }
+bool ValidButton(int button) {
+    return button >= 0 && button < Input::MOUSE_BUTTONS;
+}
 
 void PressButton(ButtonState& b) {
     // Pressed again before a same-frame release showed: the button simply stays down.
@@ -97,13 +99,27 @@ void EndTouch(int fingerId, Vec2 position, bool cancel) {
 
 } // namespace
 
-bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && State().buttons[button].down; }
-bool Input::GetMouseButton(int button) { return ValidButton(button) && State().buttons[button].held; }
-bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && State().buttons[button].up; }
-Vec2 Input::mousePosition() { return State().mousePos; }
-Vec2 Input::mouseScrollDelta() { return State().scroll; }
-bool Input::primaryFromTouch() { return State().fromTouch; }
-int Input::touchCount() { return State().touchCount; }
+bool Input::GetMouseButtonDown(int button) {
+    return ValidButton(button) && State().buttons[button].down;
+}
+bool Input::GetMouseButton(int button) {
+    return ValidButton(button) && State().buttons[button].held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return ValidButton(button) && State().buttons[button].up;
+}
+Vec2 Input::mousePosition() {
+    return State().mousePos;
+}
+Vec2 Input::mouseScrollDelta() {
+    return State().scroll;
+}
+bool Input::primaryFromTouch() {
+    return State().fromTouch;
+}
+int Input::touchCount() {
+    return State().touchCount;
+}
 
 Touch Input::GetTouch(int index) {
     const InputState& st = State();
@@ -157,7 +173,9 @@ void Input::SetMouseButton(int button, bool down) {
         ReleaseButton(st.buttons[button]);
 }
 
-void Input::AddScroll(Vec2 delta) { State().scroll += delta; }
+void Input::AddScroll(Vec2 delta) {
+    State().scroll += delta;
+}
 
 void Input::TouchDown(int fingerId, Vec2 position) {
     InputState& st = State();
@@ -193,10 +211,16 @@ void Input::TouchMove(int fingerId, Vec2 position) {
     if (st.hasPrimaryFinger && st.primaryFinger == fingerId) st.mousePos = position;
 }
 
-void Input::TouchUp(int fingerId, Vec2 position) { EndTouch(fingerId, position, false); }
+void Input::TouchUp(int fingerId, Vec2 position) {
+    EndTouch(fingerId, position, false);
+}
 
-void Input::TouchCancel(int fingerId) { EndTouch(fingerId, {}, true); }
+void Input::TouchCancel(int fingerId) {
+    EndTouch(fingerId, {}, true);
+}
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}
 
 } // namespace qs

@@ -6,7 +6,9 @@
 
 namespace qs {
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(gameObject()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(gameObject());
+}
 
 SelectionState Button::state() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -35,10 +37,18 @@ PointerEventMask Button::HandledPointerEvents() const {
            MaskOf(PointerEventType::PointerClick);
 }
 
-void Button::OnPointerEnter(const PointerEventData&) { hovered = true; }
-void Button::OnPointerExit(const PointerEventData&) { hovered = false; }
-void Button::OnPointerDown(const PointerEventData&) { pressed = true; }
-void Button::OnPointerUp(const PointerEventData&) { pressed = false; }
+void Button::OnPointerEnter(const PointerEventData&) {
+    hovered = true;
+}
+void Button::OnPointerExit(const PointerEventData&) {
+    hovered = false;
+}
+void Button::OnPointerDown(const PointerEventData&) {
+    pressed = true;
+}
+void Button::OnPointerUp(const PointerEventData&) {
+    pressed = false;
+}
 
 void Button::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;

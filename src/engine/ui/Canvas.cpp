@@ -14,15 +14,18 @@ uint64_t nextEnableSequence = 0;
 } // namespace
 
 std::vector<Canvas*>& Canvas::ActiveList() {
-    static std::vector<Canvas*> list = [] {
-        std::vector<Canvas*> v;
-        v.reserve(32);
+    // Never destroyed: canvases of a scene torn down at exit still take themselves off the list.
+    static std::vector<Canvas*>& list = *[] {
+        auto* v = new std::vector<Canvas*>();
+        v->reserve(32);
         return v;
     }();
     return list;
 }
 
-const std::vector<Canvas*>& Canvas::Active() { return ActiveList(); }
+const std::vector<Canvas*>& Canvas::Active() {
+    return ActiveList();
+}
 
 void Canvas::SortActive() {
     // Insertion sort: the list is short and nearly sorted, and std::stable_sort may allocate.
@@ -30,8 +33,9 @@ void Canvas::SortActive() {
     for (size_t i = 1; i < list.size(); ++i) {
         Canvas* c = list[i];
         size_t j = i;
-        while (j > 0 && (list[j - 1]->order > c->order ||
-                         (list[j - 1]->order == c->order && list[j - 1]->enableSequence > c->enableSequence))) {
+        while (j > 0 &&
+               (list[j - 1]->order > c->order ||
+                (list[j - 1]->order == c->order && list[j - 1]->enableSequence > c->enableSequence))) {
             list[j] = list[j - 1];
             --j;
         }
@@ -39,7 +43,9 @@ void Canvas::SortActive() {
     }
 }
 
-Canvas::~Canvas() { Deactivate(); }
+Canvas::~Canvas() {
+    Deactivate();
+}
 
 void Canvas::Deactivate() {
     if (!listed) return;
@@ -54,7 +60,9 @@ void Canvas::SetSortingOrder(int value) {
     if (listed) SortActive();
 }
 
-RectTransform& Canvas::rectTransform() const { return RectTransform::Require(gameObject()); }
+RectTransform& Canvas::rectTransform() const {
+    return RectTransform::Require(gameObject());
+}
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
@@ -91,7 +99,9 @@ void Canvas::OnEnable() {
     RefreshPlacement();
 }
 
-void Canvas::OnDisable() { Deactivate(); }
+void Canvas::OnDisable() {
+    Deactivate();
+}
 
 void Canvas::OnDestroy() {
     Deactivate();
@@ -117,7 +127,8 @@ bool Canvas::RefreshPlacement() {
     Transform& t = transform();
     Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3::One();
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-    t.SetLocalScale({safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y), safeDiv(scale, parentScale.z)});
+    t.SetLocalScale(
+        {safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y), safeDiv(scale, parentScale.z)});
     t.SetRotation(Quat::Identity());
     Vec2 pivot = rt.pivot();
     t.SetPosition({static_cast<float>(width) * pivot.x, static_cast<float>(height) * pivot.y, 0});

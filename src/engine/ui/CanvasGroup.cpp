@@ -41,7 +41,9 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& go) {
     return result;
 }
 
-void CanvasGroup::Awake() { RectTransform::Require(gameObject()).groupLink = this; }
+void CanvasGroup::Awake() {
+    RectTransform::Require(gameObject()).groupLink = this;
+}
 
 void CanvasGroup::OnDestroy() {
     if (RectTransform* rt = RectTransform::Of(gameObject()); rt != nullptr && rt->groupLink.Get() == this)

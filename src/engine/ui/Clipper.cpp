@@ -5,7 +5,9 @@
 
 namespace qs {
 
-void Clipper::Awake() { RectTransform::Require(gameObject()).clipperLink = this; }
+void Clipper::Awake() {
+    RectTransform::Require(gameObject()).clipperLink = this;
+}
 
 void Clipper::OnDestroy() {
     if (RectTransform* rt = RectTransform::Of(gameObject()); rt != nullptr && rt->clipperLink.Get() == this)

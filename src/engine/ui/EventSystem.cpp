@@ -61,7 +61,8 @@ GameObject* EventSystem::FindHandler(GameObject* start, PointerEventMask types) 
 }
 
 void EventSystem::Reset() {
-    for (Pointer& p : pointers) p = Pointer{};
+    for (Pointer& p : pointers)
+        p = Pointer{};
 }
 
 const PointerEventData* EventSystem::GetPointer(int pointerId) const {
@@ -104,7 +105,8 @@ EventSystem::Pointer* EventSystem::FingerSlot(int fingerId, bool create) {
 }
 
 void EventSystem::ProcessTouches() {
-    for (int i = 1; i < MAX_POINTERS; ++i) pointers[i].seen = false;
+    for (int i = 1; i < MAX_POINTERS; ++i)
+        pointers[i].seen = false;
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
         bool began = t.phase == TouchPhase::Began;
@@ -141,7 +143,8 @@ void EventSystem::ProcessMouse() {
         m.used = m.live = true;
         m.data.pointerId = MOUSE_POINTER_ID;
     }
-    Process(m, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false, false);
+    Process(m, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false,
+            false);
 }
 
 void EventSystem::Process(Pointer& p, Vec2 position, bool press, bool release, bool cancel, bool leaves) {
@@ -215,7 +218,8 @@ void EventSystem::Release(Pointer& p, GameObject* hit, bool cancel) {
     if (GameObject* up = p.upTarget.Get()) Execute(up, PointerEventType::PointerUp, d);
     if (!cancel && d.eligibleForClick) {
         GameObject* click = FindHandler(hit, MaskOf(PointerEventType::PointerClick));
-        if (click != nullptr && click == p.clickTarget.Get()) Execute(click, PointerEventType::PointerClick, d);
+        if (click != nullptr && click == p.clickTarget.Get())
+            Execute(click, PointerEventType::PointerClick, d);
     }
     if (d.dragging)
         if (GameObject* drag = d.pointerDrag.Get()) Execute(drag, PointerEventType::EndDrag, d);

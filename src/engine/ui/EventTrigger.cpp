@@ -30,7 +30,8 @@ bool EventTrigger::RemoveListener(PointerEventType type, HandlerId id) {
 
 int EventTrigger::RemoveOwner(const void* owner) {
     int n = 0;
-    for (Entry& e : slots) n += e.callback.RemoveOwner(owner);
+    for (Entry& e : slots)
+        n += e.callback.RemoveOwner(owner);
     return n;
 }
 
@@ -39,7 +40,8 @@ void EventTrigger::RemoveAllListeners(PointerEventType type) {
 }
 
 void EventTrigger::RemoveAllListeners() {
-    for (Entry& e : slots) e.callback.RemoveAll();
+    for (Entry& e : slots)
+        e.callback.RemoveAll();
 }
 
 PointerEventMask EventTrigger::HandledPointerEvents() const {

@@ -32,11 +32,15 @@ public:
     void RemoveAllListeners();
 
     PointerEventMask HandledPointerEvents() const override;
-    void OnPointerEnter(const PointerEventData& data) override { Relay(PointerEventType::PointerEnter, data); }
+    void OnPointerEnter(const PointerEventData& data) override {
+        Relay(PointerEventType::PointerEnter, data);
+    }
     void OnPointerExit(const PointerEventData& data) override { Relay(PointerEventType::PointerExit, data); }
     void OnPointerDown(const PointerEventData& data) override { Relay(PointerEventType::PointerDown, data); }
     void OnPointerUp(const PointerEventData& data) override { Relay(PointerEventType::PointerUp, data); }
-    void OnPointerClick(const PointerEventData& data) override { Relay(PointerEventType::PointerClick, data); }
+    void OnPointerClick(const PointerEventData& data) override {
+        Relay(PointerEventType::PointerClick, data);
+    }
     void OnBeginDrag(const PointerEventData& data) override { Relay(PointerEventType::BeginDrag, data); }
     void OnDrag(const PointerEventData& data) override { Relay(PointerEventType::Drag, data); }
     void OnEndDrag(const PointerEventData& data) override { Relay(PointerEventType::EndDrag, data); }

@@ -2,9 +2,8 @@
 
 #include "engine/scene/Component.h"
 
-#include <spdlog/fmt/fmt.h>
-
 #include <cmath>
+#include <spdlog/fmt/fmt.h>
 #include <type_traits>
 
 namespace qs {
@@ -13,7 +12,8 @@ namespace {
 template <typename T>
 std::string RangeText(T min, T max, bool integer) {
     const char* kind = integer ? "an integer" : "a number";
-    bool hasMin = min != std::numeric_limits<T>::lowest() && !(std::is_floating_point_v<T> && std::isinf(min));
+    bool hasMin =
+        min != std::numeric_limits<T>::lowest() && !(std::is_floating_point_v<T> && std::isinf(min));
     bool hasMax = max != std::numeric_limits<T>::max() && !(std::is_floating_point_v<T> && std::isinf(max));
     if (hasMin && hasMax) return fmt::format("must be {} from {} to {}", kind, min, max);
     if (hasMin) return fmt::format("must be {} of at least {}", kind, min);
@@ -113,7 +113,8 @@ bool FieldReader::Finish() {
     for (const auto& [key, value] : fields.items()) {
         if (key == "type") continue;
         bool isKnown = false;
-        for (int i = 0; i < knownCount && !isKnown; ++i) isKnown = key == known[i];
+        for (int i = 0; i < knownCount && !isKnown; ++i)
+            isKnown = key == known[i];
         if (!isKnown) {
             error = fmt::format("unknown field \"{}\"", key);
             good = false;

@@ -10,9 +10,8 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace qs {

@@ -8,9 +8,13 @@
 
 namespace qs {
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Require(gameObject()); }
+RectTransform& Graphic::rectTransform() const {
+    return RectTransform::Require(gameObject());
+}
 
-float Graphic::InheritedAlpha() const { return color.a * CanvasGroup::AlphaAt(gameObject()); }
+float Graphic::InheritedAlpha() const {
+    return color.a * CanvasGroup::AlphaAt(gameObject());
+}
 
 void Graphic::Awake() {
     RectTransform& rt = RectTransform::Require(gameObject());
@@ -28,7 +32,10 @@ void Graphic::OnDestroy() {
 }
 
 void Graphic::ReadGraphicFields(FieldReader& reader) {
-    reader.Color("color", color).Float("alpha", color.a, 0, 1).Bool("raycastTarget", raycastTarget).Enabled(*this);
+    reader.Color("color", color)
+        .Float("alpha", color.a, 0, 1)
+        .Bool("raycastTarget", raycastTarget)
+        .Enabled(*this);
 }
 
 } // namespace qs

@@ -10,7 +10,9 @@
 namespace qs {
 namespace {
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 // Cells of `cell` with `gap` between them that fit in `room`; at least one.
 int CellsThatFit(float room, float cell, float gap) {
@@ -21,11 +23,14 @@ int CellsThatFit(float room, float cell, float gap) {
 } // namespace
 
 std::vector<GridLayoutGroup*>& GridLayoutGroup::Registry() {
-    static std::vector<GridLayoutGroup*> all;
+    // Never destroyed: grids of a scene torn down at exit still unregister themselves.
+    static std::vector<GridLayoutGroup*>& all = *new std::vector<GridLayoutGroup*>();
     return all;
 }
 
-GridLayoutGroup::~GridLayoutGroup() { Unregister(); }
+GridLayoutGroup::~GridLayoutGroup() {
+    Unregister();
+}
 
 void GridLayoutGroup::Unregister() {
     if (registryIndex < 0) return;
@@ -45,7 +50,9 @@ void GridLayoutGroup::Awake() {
     laidOutChildren.reserve(16);
 }
 
-void GridLayoutGroup::OnDestroy() { Unregister(); }
+void GridLayoutGroup::OnDestroy() {
+    Unregister();
+}
 
 bool GridLayoutGroup::ChildrenChanged() const {
     const Transform& t = transform();
@@ -146,8 +153,10 @@ bool GridLayoutGroup::LoadFields(const nlohmann::json& fields, std::string& erro
         .Enabled(*this);
     if (const nlohmann::json* p = r.Take("padding")) {
         bool good = p->is_array() && p->size() == 4;
-        for (size_t i = 0; good && i < 4; ++i) good = (*p)[i].is_number();
-        if (!good) return r.Fail("padding", "must be an array of four numbers: left, right, top, bottom").Finish();
+        for (size_t i = 0; good && i < 4; ++i)
+            good = (*p)[i].is_number();
+        if (!good)
+            return r.Fail("padding", "must be an array of four numbers: left, right, top, bottom").Finish();
         pad = {(*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>(), (*p)[3].get<float>()};
     }
     dirty = true;

@@ -68,12 +68,14 @@ public:
         return n;
     }
     void RemoveAll() {
-        for (Entry& e : entries) Kill(e);
+        for (Entry& e : entries)
+            Kill(e);
         CompactUnlessInvoking();
     }
     int Count() const {
         int n = 0;
-        for (const Entry& e : entries) n += e.id ? 1 : 0;
+        for (const Entry& e : entries)
+            n += e.id ? 1 : 0;
         return n;
     }
     bool Empty() const { return Count() == 0; }

@@ -28,7 +28,9 @@ constexpr int POINTER_EVENT_TYPES = 8;
 
 // A set of event types, one bit each.
 using PointerEventMask = uint32_t;
-constexpr PointerEventMask MaskOf(PointerEventType type) { return 1u << static_cast<unsigned>(type); }
+constexpr PointerEventMask MaskOf(PointerEventType type) {
+    return 1u << static_cast<unsigned>(type);
+}
 constexpr PointerEventMask DRAG_EVENTS =
     MaskOf(PointerEventType::BeginDrag) | MaskOf(PointerEventType::Drag) | MaskOf(PointerEventType::EndDrag);
 
@@ -36,10 +38,14 @@ template <>
 struct EnumInfo<PointerEventType> {
     static constexpr std::string_view typeName = "PointerEventType";
     static constexpr std::pair<PointerEventType, std::string_view> entries[] = {
-        {PointerEventType::PointerEnter, "PointerEnter"}, {PointerEventType::PointerExit, "PointerExit"},
-        {PointerEventType::PointerDown, "PointerDown"},   {PointerEventType::PointerUp, "PointerUp"},
-        {PointerEventType::PointerClick, "PointerClick"}, {PointerEventType::BeginDrag, "BeginDrag"},
-        {PointerEventType::Drag, "Drag"},                 {PointerEventType::EndDrag, "EndDrag"},
+        {PointerEventType::PointerEnter, "PointerEnter"},
+        {PointerEventType::PointerExit, "PointerExit"},
+        {PointerEventType::PointerDown, "PointerDown"},
+        {PointerEventType::PointerUp, "PointerUp"},
+        {PointerEventType::PointerClick, "PointerClick"},
+        {PointerEventType::BeginDrag, "BeginDrag"},
+        {PointerEventType::Drag, "Drag"},
+        {PointerEventType::EndDrag, "EndDrag"},
     };
 };
 

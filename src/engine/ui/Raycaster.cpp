@@ -103,7 +103,8 @@ bool Above(const Transform* node, Vec2 point, Affine& m, bool& blocked) {
     m = Child(m, *node);
     if (RectTransform* rt = RectTransform::Of(node->gameObject())) {
         blocked = Blocked(*rt, blocked);
-        if (Clipper* c = rt->clipper(); c != nullptr && c->enabled() && !Inside(m, rt->rect(), point)) return false;
+        if (Clipper* c = rt->clipper(); c != nullptr && c->enabled() && !Inside(m, rt->rect(), point))
+            return false;
     }
     return true;
 }

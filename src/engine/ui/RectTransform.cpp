@@ -14,15 +14,20 @@
 namespace qs {
 namespace {
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-Vec2 LerpEach(Vec2 a, Vec2 b, Vec2 t) { return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vec2 LerpEach(Vec2 a, Vec2 b, Vec2 t) {
+    return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)};
+}
 
 } // namespace
 
 std::vector<RectTransform*>& RectTransform::Registry() {
-    static std::vector<RectTransform*> all = [] {
-        std::vector<RectTransform*> v;
-        v.reserve(1024);
+    // Never destroyed: elements of a scene torn down at exit still unregister themselves.
+    static std::vector<RectTransform*>& all = *[] {
+        auto* v = new std::vector<RectTransform*>();
+        v->reserve(1024);
         return v;
     }();
     return all;
@@ -37,7 +42,9 @@ void RectTransform::InvalidateAll() {
     if (++LayoutGeneration() == 0) ++LayoutGeneration();
 }
 
-RectTransform::~RectTransform() { Unregister(); }
+RectTransform::~RectTransform() {
+    Unregister();
+}
 
 void RectTransform::Unregister() {
     if (registryIndex < 0) return;
@@ -52,7 +59,8 @@ void RectTransform::Unregister() {
 RectTransform* RectTransform::Of(const GameObject& go) {
     // An exact type test is far cheaper than a dynamic_cast through every component.
     for (const auto& c : go.Components())
-        if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyed()) return static_cast<RectTransform*>(c.get());
+        if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyed())
+            return static_cast<RectTransform*>(c.get());
     return nullptr;
 }
 
@@ -68,7 +76,9 @@ void RectTransform::Awake() {
     Sync();
 }
 
-void RectTransform::OnDestroy() { Unregister(); }
+void RectTransform::OnDestroy() {
+    Unregister();
+}
 
 bool RectTransform::AnyReparented() {
     for (const RectTransform* rt : Registry())
@@ -128,10 +138,18 @@ void RectTransform::SetAnchorsKeepingPosition(Vec2 min, Vec2 max, Vec2 pivot) {
     SetAnchoredPosition(anchored);
 }
 
-void RectTransform::SetAnchorMin(Vec2 value) { SetAnchorsKeepingPosition(value, aMax, pivotFraction); }
-void RectTransform::SetAnchorMax(Vec2 value) { SetAnchorsKeepingPosition(aMin, value, pivotFraction); }
-void RectTransform::SetAnchors(Vec2 min, Vec2 max) { SetAnchorsKeepingPosition(min, max, pivotFraction); }
-void RectTransform::SetPivot(Vec2 value) { SetAnchorsKeepingPosition(aMin, aMax, value); }
+void RectTransform::SetAnchorMin(Vec2 value) {
+    SetAnchorsKeepingPosition(value, aMax, pivotFraction);
+}
+void RectTransform::SetAnchorMax(Vec2 value) {
+    SetAnchorsKeepingPosition(aMin, value, pivotFraction);
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    SetAnchorsKeepingPosition(min, max, pivotFraction);
+}
+void RectTransform::SetPivot(Vec2 value) {
+    SetAnchorsKeepingPosition(aMin, aMax, value);
+}
 
 void RectTransform::SetSizeDelta(Vec2 value) {
     if (value == sizeDeltaValue) return;
@@ -231,10 +249,18 @@ Canvas* RectTransform::canvas() const {
     return nullptr;
 }
 
-Graphic* RectTransform::graphic() const { return graphicLink.Get(); }
-Clipper* RectTransform::clipper() const { return clipperLink.Get(); }
-CanvasGroup* RectTransform::canvasGroup() const { return groupLink.Get(); }
-Canvas* RectTransform::ownCanvas() const { return canvasLink.Get(); }
+Graphic* RectTransform::graphic() const {
+    return graphicLink.Get();
+}
+Clipper* RectTransform::clipper() const {
+    return clipperLink.Get();
+}
+CanvasGroup* RectTransform::canvasGroup() const {
+    return groupLink.Get();
+}
+Canvas* RectTransform::ownCanvas() const {
+    return canvasLink.Get();
+}
 
 bool RectTransform::LoadFields(const nlohmann::json& fields, std::string& error) {
     FieldReader r(fields, error);

@@ -32,7 +32,8 @@ bool ReadOpenTag(std::string_view s, size_t at, Tag& tag) {
     size_t end = s.find('>', at + OPEN_PREFIX.size());
     if (end == std::string_view::npos) return false;
     std::string_view value = s.substr(at + OPEN_PREFIX.size(), end - at - OPEN_PREFIX.size());
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     auto color = ParseColor(value);
     if (!color) return false;
     tag = {at, end + 1 - at, true, false, *color};

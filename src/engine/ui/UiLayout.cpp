@@ -22,12 +22,14 @@ uint32_t& UiLayout::LastGeneration() {
 
 void UiLayout::SyncAll() {
     const auto& all = RectTransform::Registry();
-    for (size_t i = 0; i < all.size(); ++i) all[i]->Sync();
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i]->Sync();
 }
 
 void UiLayout::Run() {
     const auto& canvases = Canvas::Active();
-    for (size_t i = 0; i < canvases.size(); ++i) canvases[i]->RefreshPlacement();
+    for (size_t i = 0; i < canvases.size(); ++i)
+        canvases[i]->RefreshPlacement();
 
     // A re-parented element changes the rectangles of everything below it, which cannot see that.
     if (RectTransform::AnyReparented()) RectTransform::InvalidateAll();

@@ -107,7 +107,13 @@ ScriptRunner::Want ScriptRunner::Advance(GameHost& host) {
 
 // Returns true when the command asks the loop to act on `want` (only quit does).
 bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    // '#' starts a comment where a word would start; inside a path ("List/#1") it picks a child.
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
     std::vector<std::string_view> w = Words(line);
     if (w.empty()) return false;
     std::string_view cmd = w[0];
