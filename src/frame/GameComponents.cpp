@@ -3,6 +3,7 @@
 #include "assets/AssetMgr.h"
 #include "boosts/AdManager.h"
 #include "boosts/OrvoMsgTipWindow.h"
+#include "economy/GainCoinCtrl.h"
 #include "effects/ClickEffectProxy.h"
 #include "effects/GetObjectProxy.h"
 #include "effects/TimeDelayCtrl.h"
@@ -18,6 +19,7 @@
 #include "frame/CoDelegator.h"
 #include "frame/CrashCallBack.h"
 #include "frame/Launch.h"
+#include "port/AnimCallback.h"
 #include "template/SoundPlayer.h"
 #include "ui/framework/UIEnableAnim.h"
 #include "ui/framework/UIRootTwoD.h"
@@ -51,6 +53,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UIEnableAnim>();
     ComponentRegistry::Register<LoadingWindow>();
     ComponentRegistry::Register<OrvoMsgTipWindow>();
+    ComponentRegistry::Register<AnimCallback>();
+    ComponentRegistry::Register<FxCoinProxy>();
+    ComponentRegistry::Register<GainCoinCtrl>();
 }
 
 void InstallEngineSystems() {

@@ -1,7 +1,10 @@
 #include "frame/Launch.h"
 
 #include "assets/ObjectPool.h"
+#include "boosts/FlyRewardMgr.h"
 #include "boosts/InterstitialMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "frame/CoDelegator.h"
@@ -9,6 +12,11 @@
 #include "frame/Send.h"
 #include "persistence/LocalSave.h"
 #include "persistence/RefDataMgr.h"
+#include "port/CraneMgr.h"
+#include "port/LevelMgr.h"
+#include "port/ShipMgr.h"
+#include "port/TruckMgr.h"
+#include "port/WorldMgr.h"
 #include "template/SoundPlayer.h"
 #include "template/TemplateManagers.h"
 
@@ -58,19 +66,33 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     GradeMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
     ScoreMgr::Instance().Init();
     ShopMgr::Instance().Init();
     TaskMgr::Instance().Init();
     SignMgr::Instance().Init();
     SettingsMgr::Instance().Init();
     InterstitialMgr::Instance().Init();
+    WorldMgr::Instance().Init();
+    FlyRewardMgr::Instance().Init();
+    ShipMgr::Instance().Init();
+    TruckMgr::Instance().Init();
+    UpgradeMgr::Instance().Init();
+    CraneMgr::Instance().Init();
+    LevelMgr::Instance().Init();
     initLogicDone = true;
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
 // The frame driver: the managers' per-frame steps in their fixed order. It runs from the first frame,
 // before the managers' Init; each step copes with that.
-void Launch::Update() { InterstitialMgr::Instance().m_Update(); }
+void Launch::Update() {
+    ShipMgr::Instance().m_Update();
+    CraneMgr::Instance().m_Update();
+    WorldMgr::Instance().m_Update();
+    FlyRewardMgr::Instance().m_Update();
+    InterstitialMgr::Instance().m_Update();
+}
 
 // The late driver, after every component's frame call.
 void Launch::LateUpdate() {}

@@ -4,6 +4,7 @@
 #include "platform/GameHost.h"
 #include "engine/services/AdService.h"
 #include "frame/Send.h"
+#include "port/WorldMgr.h"
 #include "platform/script/ScriptUi.h"
 #include "platform/script/StateLine.h"
 
@@ -186,6 +187,10 @@ bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
         } catch (const std::exception& e) {
             Warn("send " + std::string(w[1]) + ": a listener failed: " + e.what());
         }
+    } else if (cmd == "sell") {
+        // What the sell button does: the uncollected money becomes gold and the ships are emptied.
+        if (!arity(0)) return false;
+        WorldMgr::Instance().CollectMoney();
     } else if (cmd == "quit") {
         if (!arity(0)) return false;
         want = Want::Quit;

@@ -2,7 +2,12 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Time.h"
+#include "boosts/FlyRewardMgr.h"
+#include "economy/CurrencyMgr.h"
 #include "frame/GameStateMgr.h"
+#include "port/CraneMgr.h"
+#include "port/ShipMgr.h"
+#include "port/WorldMgr.h"
 #include "ui/framework/WindowMgr.h"
 
 #include <nlohmann/json.hpp>
@@ -13,5 +18,30 @@ std::string BuildStateLine() {
     j["time"] = qs::Time::time;
     j["gameState"] = qs::EnumNameOrNumber(GameStateMgr::Instance().curState);
     j["windows"] = WindowMgr::Instance().openList;
+    j["gold"] = CurrencyMgr::Instance().Gold();
+    WorldMgr& worlds = WorldMgr::Instance();
+    j["money"] = worlds.Money();
+    j["world"] = worlds.CurWorldIndex;
+    nlohmann::ordered_json worldList = nlohmann::ordered_json::array();
+    for (const auto& w : worlds.infoList)
+        worldList.push_back({{"index", w->WorldIndex}, {"unlocked", w->IsUnlock}, {"income", w->PersecondIncome}});
+    j["worlds"] = worldList;
+    nlohmann::ordered_json cranes = nlohmann::ordered_json::array();
+    for (const CraneView* view : CraneMgr::Instance().viewList) {
+        const CraneInfo* info = view->info;
+        cranes.push_back({{"level", info ? info->Level : -1},
+                          {"slot", info && info->cranePoint ? info->cranePoint->Index : -1}});
+    }
+    j["cranes"] = cranes;
+    nlohmann::ordered_json ships = nlohmann::ordered_json::array();
+    for (const ShipView* ship : ShipMgr::Instance().viewList)
+        ships.push_back({{"x", ship->PosX()}, {"model", ship->model}, {"containers", ship->GetContainerCount()}});
+    j["ships"] = ships;
+    const FlyRewardMgr& boosts = FlyRewardMgr::Instance();
+    j["boosts"] = {{"speed", boosts.BoostOpen},
+                   {"speedLeft", boosts.BoostOpen ? boosts.GetBoostTime() : 0},
+                   {"tap", boosts.ClickBoostOpen},
+                   {"doubleIncome", boosts.DoubleIncomeOpen},
+                   {"doubleLeft", boosts.DoubleIncomeOpen ? boosts.GetDoubleIncomeTime() : 0}};
     return j.dump();
 }

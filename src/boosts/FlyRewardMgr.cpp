@@ -1,0 +1,90 @@
+#include "boosts/FlyRewardMgr.h"
+
+#include "engine/core/Time.h"
+#include "frame/Send.h"
+#include "guide/GuideState.h"
+
+
+void FlyRewardMgr::Init() { InitMsg(); }
+
+void FlyRewardMgr::Clear() { ClearMsg(); }
+
+void FlyRewardMgr::InitMsg() {
+    Send::RegisterMsg(SendType::OpenBoost, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenBoost>(this));
+    Send::RegisterMsg(SendType::OpenClick, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenClick>(this));
+    Send::RegisterMsg(SendType::OpenDoubleIncome, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenDoubleIncome>(this));
+    Send::RegisterMsg(SendType::AlreadyShowFlyReward,
+                      BroadcastCallBack::Of<&FlyRewardMgr::OnAlreadyShowFlyReward>(this));
+    Send::RegisterMsg(SendType::HideFlyReward, BroadcastCallBack::Of<&FlyRewardMgr::OnHideFlyReward>(this));
+}
+
+void FlyRewardMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::OpenBoost, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenBoost>(this));
+    Send::UnregisterMsg(SendType::OpenClick, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenClick>(this));
+    Send::UnregisterMsg(SendType::OpenDoubleIncome, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenDoubleIncome>(this));
+    Send::UnregisterMsg(SendType::AlreadyShowFlyReward,
+                        BroadcastCallBack::Of<&FlyRewardMgr::OnAlreadyShowFlyReward>(this));
+    Send::UnregisterMsg(SendType::HideFlyReward, BroadcastCallBack::Of<&FlyRewardMgr::OnHideFlyReward>(this));
+}
+
+void FlyRewardMgr::m_Update() {
+    float dt = qs::Time::deltaTime;
+    if (BoostOpen) {
+        boostTime += dt;
+        if (boostTime >= MAX_BOOST_TIME) {
+            BoostOpen = false;
+            boostTime = 0;
+            Send::SendMsg(SendType::BoostOpen, {false});
+        }
+    }
+    if (ClickBoostOpen) {
+        curClickTime += dt;
+        if (curClickTime >= MAX_CLICK_TIME) {
+            ClickBoostOpen = false;
+            curClickTime = 0;
+            Send::SendMsg(SendType::ClickBoostOpen, {false});
+        }
+    }
+    if (DoubleIncomeOpen) {
+        doubleIncomeTime += dt;
+        if (doubleIncomeTime >= MAX_DOUBLEINCOME_TIME) {
+            DoubleIncomeOpen = false;
+            doubleIncomeTime = 0;
+            Send::SendMsg(SendType::DoubleIncomOpen, {false});
+        }
+    }
+    if (!IsShowFly) {
+        curShowFlyTime += dt;
+        // Announced every frame until a flying reward answers.
+        if (curShowFlyTime >= MAX_SHOW_FLY_TIME && GuideState::IsGuideOver()) Send::SendMsg(SendType::ShowFlyReward);
+    }
+}
+
+int FlyRewardMgr::GetBoostTime() const { return static_cast<int>(MAX_BOOST_TIME - boostTime); }
+
+int FlyRewardMgr::GetDoubleIncomeTime() const { return static_cast<int>(MAX_DOUBLEINCOME_TIME - doubleIncomeTime); }
+
+void FlyRewardMgr::OnOpenBoost(MsgArgs) {
+    boostTime = 0;
+    BoostOpen = true;
+    Send::SendMsg(SendType::BoostOpen, {true});
+}
+
+void FlyRewardMgr::OnOpenClick(MsgArgs) {
+    curClickTime = 0;
+    ClickBoostOpen = true;
+    Send::SendMsg(SendType::ClickBoostOpen, {true});
+}
+
+void FlyRewardMgr::OnOpenDoubleIncome(MsgArgs) {
+    doubleIncomeTime = 0;
+    DoubleIncomeOpen = true;
+    Send::SendMsg(SendType::DoubleIncomOpen, {true});
+}
+
+void FlyRewardMgr::OnAlreadyShowFlyReward(MsgArgs) {
+    curShowFlyTime = 0;
+    IsShowFly = true;
+}
+
+void FlyRewardMgr::OnHideFlyReward(MsgArgs) { IsShowFly = false; }

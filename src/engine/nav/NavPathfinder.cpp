@@ -1,0 +1,120 @@
+#include "engine/nav/NavPathfinder.h"
+
+#include "engine/nav/NavGround.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qs {
+namespace {
+
+constexpr float SQRT2 = 1.41421356f;
+// Weighs the estimate a little over the true distance, which breaks ties towards the goal and spares
+// most of the cells a plain estimate would open on open ground, at a cost of at most 0.1% in length.
+constexpr float HEURISTIC_WEIGHT = 1.001f;
+
+float Octile(NavGround::Cell a, NavGround::Cell b) {
+    float dx = static_cast<float>(std::abs(a.i - b.i));
+    float dz = static_cast<float>(std::abs(a.j - b.j));
+    return std::max(dx, dz) + (SQRT2 - 1.0f) * std::min(dx, dz);
+}
+
+} // namespace
+
+NavPathResult NavPathfinder::FindPath(const NavGround& ground, Vec2 start, int startCell, Vec2 goal,
+                                      int goalCell, std::vector<Vec2>& corners) {
+    corners.clear();
+    expansions = 0;
+    if (ground.Region(startCell) != ground.Region(goalCell)) return NavPathResult::Unreachable;
+    if (ground.LineClear(start, goal)) {
+        corners.push_back(goal);
+        return NavPathResult::Found;
+    }
+    if (!Search(ground, startCell, goalCell)) return NavPathResult::GaveUp;
+    Smooth(ground, start, goal, corners);
+    return NavPathResult::Found;
+}
+
+bool NavPathfinder::Search(const NavGround& ground, int startCell, int goalCell) {
+    size_t n = static_cast<size_t>(ground.cellCount());
+    if (stamp.size() < n) {
+        gCost.resize(n);
+        parent.resize(n);
+        stamp.assign(n, 0);
+        searchId = 0;
+    }
+    if (searchId >= 0x7FFFFFFEu) {
+        std::fill(stamp.begin(), stamp.end(), 0u);
+        searchId = 0;
+    }
+    ++searchId;
+    const uint32_t openMark = searchId * 2, closedMark = openMark + 1;
+    const NavGround::Cell goal = ground.CellAt(goalCell);
+    const float cs = ground.cellSize();
+    // The open list is a heap with the lowest estimate on top.
+    auto later = [](const OpenEntry& a, const OpenEntry& b) { return a.f > b.f; };
+
+    open.clear();
+    gCost[startCell] = 0;
+    parent[startCell] = -1;
+    stamp[startCell] = openMark;
+    open.push_back({Octile(ground.CellAt(startCell), goal) * cs * HEURISTIC_WEIGHT, startCell});
+
+    static constexpr int DI[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+    static constexpr int DJ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), later);
+        int32_t c = open.back().cell;
+        open.pop_back();
+        // A cell may sit in the heap more than once; only its first, cheapest pop counts.
+        if (stamp[c] == closedMark) continue;
+        stamp[c] = closedMark;
+        if (c == goalCell) {
+            cells.clear();
+            for (int32_t k = c; k >= 0; k = parent[k]) cells.push_back(k);
+            std::reverse(cells.begin(), cells.end());
+            return true;
+        }
+        if (++expansions > ground.maxSearch()) return false;
+        NavGround::Cell cc = ground.CellAt(c);
+        for (int k = 0; k < 8; ++k) {
+            int ni = cc.i + DI[k], nj = cc.j + DJ[k];
+            if (!ground.Walkable(ni, nj)) continue;
+            bool diagonal = k >= 4;
+            if (diagonal && (!ground.Walkable(cc.i + DI[k], cc.j) || !ground.Walkable(cc.i, cc.j + DJ[k])))
+                continue;
+            int32_t nIndex = ground.Index(ni, nj);
+            if (stamp[nIndex] == closedMark) continue;
+            float g = gCost[c] + (diagonal ? SQRT2 : 1.0f) * cs;
+            if (stamp[nIndex] == openMark && g >= gCost[nIndex]) continue;
+            stamp[nIndex] = openMark;
+            gCost[nIndex] = g;
+            parent[nIndex] = c;
+            open.push_back({g + Octile({ni, nj}, goal) * cs * HEURISTIC_WEIGHT, nIndex});
+            std::push_heap(open.begin(), open.end(), later);
+        }
+    }
+    return false;
+}
+
+void NavPathfinder::Smooth(const NavGround& ground, Vec2 start, Vec2 goal, std::vector<Vec2>& corners) {
+    // The walk through the cell centres, from the start point to the goal point.
+    points.clear();
+    points.push_back(start);
+    for (size_t k = 1; k + 1 < cells.size(); ++k) {
+        NavGround::Cell c = ground.CellAt(cells[k]);
+        points.push_back(ground.CellCentre(c.i, c.j));
+    }
+    points.push_back(goal);
+
+    // From each kept turn, skip ahead while the next point is still in plain sight.
+    Vec2 anchor = start;
+    for (size_t k = 1; k + 1 < points.size(); ++k) {
+        if (ground.LineClear(anchor, points[k + 1])) continue;
+        corners.push_back(points[k]);
+        anchor = points[k];
+    }
+    corners.push_back(goal);
+}
+
+} // namespace qs

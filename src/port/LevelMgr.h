@@ -1,0 +1,28 @@
+#pragma once
+// Builds the current world at start-up (the shared scenery, the worlds, upgrades, cranes, ships and
+// camera) and rebuilds it when the player changes worlds.
+
+#include "engine/scene/GameObject.h"
+#include "frame/Singleton.h"
+
+class LevelMgr : public Singleton<LevelMgr> {
+public:
+    static constexpr const char* LEVEL = "LEVEL";
+    static constexpr const char* LOG_LEVEL = "LogLevel";
+    static constexpr int MAX_LEVEL = 3;
+
+    void Init();
+    void Clear() {}
+    void LoadLevel();
+    void ChangeWorldReload();
+
+    int Level() const { return m_level; }
+    // Stores the level; a value above MAX_LEVEL becomes 1.
+    void SetLevel(int value);
+    int LogLevel() const { return m_log_level; }
+    void SetLogLevel(int value);
+
+    qs::Ref<qs::GameObject> EnvTF;
+    int m_level = 1;
+    int m_log_level = 1;
+};

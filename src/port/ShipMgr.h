@@ -1,0 +1,45 @@
+#pragma once
+// The line of ten ships that sails along the quay of the current world. A ship that has sailed past
+// x = -180 leaves; a new one joins at the back, so the line always holds ten.
+
+#include "assets/BaseComponentPool.h"
+#include "frame/MsgArgs.h"
+#include "frame/Singleton.h"
+#include "port/ShipView.h"
+
+#include <vector>
+
+class ShipMgr : public Singleton<ShipMgr> {
+public:
+    static constexpr int SHIP_TYPE = 6;
+    static constexpr int SHIP_MAX_COUNT = 10;
+    static constexpr float FIRST_SHIP_X = -40;
+    static constexpr float SHIP_OFFSET = 7;
+    static constexpr float FIRST_START_X0 = -25;
+    static constexpr float FIRST_START_X1 = 120;
+    static constexpr float VIEW_MIN_X = -130;
+    static constexpr const char* IS_FIRST_SHIP = "IsFirstShip";
+
+    void Init() { InitMsg(); }
+    void Clear() { ClearMsg(); }
+    void InitMsg();
+    void ClearMsg();
+
+    void LoadShipView();
+    void ClearAllData();
+    void m_Update();
+    ShipView* GetNearShip(float posX) const;
+    int GetCurViewContainerCount() const;
+    ShipView* CreateShip();
+    void AddLastShip();
+    void RecycleShip(ShipView* ship);
+    float GetShipBirthX(const ShipView& curShip, const ShipView& preShip) const;
+
+    void OnClearAllContainer(MsgArgs _objs);
+    void OnShowContainerEffect(MsgArgs _objs);
+
+    float firstShip_X = FIRST_SHIP_X;
+    float ship_offset = SHIP_OFFSET;
+    BaseComponentPool<ShipView> viewPool;
+    std::vector<ShipView*> viewList;
+};
