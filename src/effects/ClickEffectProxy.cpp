@@ -2,17 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/content/FieldReader.h"
 
-bool ClickEffectProxy::LoadFields(const nlohmann::json& j, std::string& error) {
-    if (auto it = j.find("scaleMul"); it != j.end()) {
-        if (!it->is_number()) {
-            error = "\"scaleMul\" must be a number";
-            return false;
-        }
-        scaleMul = it->get<float>();
-    }
-    return true;
+bool ClickEffectProxy::LoadFields(const nlohmann::json& fields, std::string& error) {
+    qs::FieldReader r(fields, error);
+    r.Float("scaleMul", scaleMul, 0, 1);
+    return r.Finish();
 }
 
 void ClickEffectProxy::Awake() {

@@ -1,16 +1,11 @@
 #include "effects/GetObjectProxy.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/content/FieldReader.h"
 
-bool GetObjectProxy::LoadFields(const nlohmann::json& j, std::string& error) {
-    auto it = j.find("object1");
-    if (it == j.end()) return true;
-    if (!it->is_string() || it->get<std::string>().empty()) {
-        error = "\"object1\" must be the path of an object below this one";
-        return false;
-    }
-    object1Path = it->get<std::string>();
-    return true;
+bool GetObjectProxy::LoadFields(const nlohmann::json& fields, std::string& error) {
+    qs::FieldReader r(fields, error);
+    r.String("object1", object1Path);
+    return r.Finish();
 }
 
 qs::GameObject* GetObjectProxy::object1() {

@@ -1,46 +1,23 @@
 #include "engine/scene/Camera.h"
 
+#include "engine/content/FieldReader.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 
 namespace qs {
 
-bool Camera::LoadFields(const nlohmann::json& j, std::string& error) {
-    for (auto [key, field] : {std::pair{"fieldOfView", &fieldOfView}, std::pair{"nearClipPlane", &nearClipPlane},
-                              std::pair{"farClipPlane", &farClipPlane}}) {
-        if (auto it = j.find(key); it != j.end()) {
-            if (!it->is_number()) {
-                error = std::string("\"") + key + "\" must be a number";
-                return false;
-            }
-            *field = it->get<float>();
-        }
-    }
-    if (fieldOfView <= 0 || fieldOfView >= 180) {
-        error = "\"fieldOfView\" must lie between 0 and 180 degrees";
-        return false;
-    }
-    if (auto it = j.find("backgroundColor"); it != j.end()) {
-        auto c = it->is_string() ? ParseColor(it->get<std::string>()) : std::nullopt;
-        if (!c) {
-            error = "\"backgroundColor\" must be \"#RRGGBB\"";
-            return false;
-        }
-        backgroundColor = *c;
-    }
-    if (auto it = j.find("isMain"); it != j.end()) {
-        if (!it->is_boolean()) {
-            error = "\"isMain\" must be true or false";
-            return false;
-        }
-        isMain = it->get<bool>();
-    }
-    return true;
+bool Camera::LoadFields(const nlohmann::json& fields, std::string& error) {
+    FieldReader r(fields, error);
+    r.Float("fieldOfView", fieldOfView, 1, 179)
+        .Float("nearClipPlane", nearClipPlane, 0.001f)
+        .Float("farClipPlane", farClipPlane, 0.01f)
+        .Color("backgroundColor", backgroundColor)
+        .Bool("isMain", isMain);
+    return r.Finish();
 }
 
 Camera* Camera::main() {

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 
 namespace qs {
 

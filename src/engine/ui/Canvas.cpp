@@ -3,7 +3,7 @@
 #include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

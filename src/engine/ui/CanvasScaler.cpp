@@ -1,6 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 
 #include <cmath>
 

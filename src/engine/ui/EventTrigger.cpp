@@ -1,7 +1,7 @@
 #include "engine/ui/EventTrigger.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 
 namespace qs {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qs {

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qs {

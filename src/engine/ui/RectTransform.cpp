@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Clipper.h"
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 
 namespace qs {
 

@@ -1,25 +1,14 @@
 #include "ui/framework/UIEnableAnim.h"
 
+#include "engine/content/FieldReader.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/CoDelegator.h"
 
-#include <nlohmann/json.hpp>
 
 namespace {
-
-bool ReadVec2(const nlohmann::json& j, const char* key, qs::Vec2& out, std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-        error = std::string("\"") + key + "\" must be an array of two numbers";
-        return false;
-    }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    return true;
-}
 
 qs::Routine EnableAnim(qs::Ref<UIEnableAnim> self) {
     UIEnableAnim* anim = self.Get();
@@ -40,26 +29,14 @@ qs::Routine EnableAnim(qs::Ref<UIEnableAnim> self) {
 
 } // namespace
 
-bool UIEnableAnim::LoadFields(const nlohmann::json& j, std::string& error) {
-    if (auto it = j.find("UIAnimType"); it != j.end()) {
-        auto parsed = it->is_string() ? qs::EnumParse<UIAnimType>(it->get<std::string>()) : std::nullopt;
-        if (!parsed) {
-            error = "\"UIAnimType\" must be None, Scale or Position";
-            return false;
-        }
-        animType = *parsed;
-    }
-    if (!ReadVec2(j, "StartPos", StartPos, error) || !ReadVec2(j, "EndPos", EndPos, error)) return false;
-    for (auto [key, field] : {std::pair{"DelayTime", &DelayTime}, std::pair{"AnimTime", &AnimTime}}) {
-        if (auto it = j.find(key); it != j.end()) {
-            if (!it->is_number() || it->get<float>() < 0) {
-                error = std::string("\"") + key + "\" must be a number of seconds, 0 or more";
-                return false;
-            }
-            *field = it->get<float>();
-        }
-    }
-    return true;
+bool UIEnableAnim::LoadFields(const nlohmann::json& fields, std::string& error) {
+    qs::FieldReader r(fields, error);
+    r.Enum("UIAnimType", animType)
+        .Vec2("StartPos", StartPos)
+        .Vec2("EndPos", EndPos)
+        .Float("DelayTime", DelayTime, 0)
+        .Float("AnimTime", AnimTime, 0);
+    return r.Finish();
 }
 
 void UIEnableAnim::Awake() { rt = qs::RectTransform::Of(gameObject()); }

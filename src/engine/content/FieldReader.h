@@ -1,5 +1,5 @@
 #pragma once
-// Reads a UI component's fields from its content entry. Every field is optional (the component keeps
+// Reads a component's fields from its content entry. Every field is optional (the component keeps
 // its default); a field that is present but of the wrong form stops the reader with a clear error, and
 // so does a field the component does not know, so a misspelt name is caught when content loads.
 //
@@ -28,10 +28,11 @@ public:
     FieldReader& Float(const char* key, float& out, float min = -std::numeric_limits<float>::infinity(),
                        float max = std::numeric_limits<float>::infinity());
     FieldReader& Vec2(const char* key, qs::Vec2& out);
+    FieldReader& Vec3(const char* key, qs::Vec3& out);
     // "#RRGGBB" keeps the alpha already in `out`; "#RRGGBBAA" sets it too.
     FieldReader& Color(const char* key, qs::Color& out);
     FieldReader& String(const char* key, std::string& out);
-    // The "enabled" field that every UI component takes.
+    // The "enabled" field that UI components take.
     FieldReader& Enabled(Component& component);
     template <typename E>
     FieldReader& Enum(const char* key, E& out) {

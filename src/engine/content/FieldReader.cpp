@@ -1,4 +1,4 @@
-#include "engine/ui/FieldReader.h"
+#include "engine/content/FieldReader.h"
 
 #include "engine/scene/Component.h"
 
@@ -79,6 +79,15 @@ FieldReader& FieldReader::Vec2(const char* key, qs::Vec2& out) {
     if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
         return Fail(key, "must be an array of two numbers");
     out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    return *this;
+}
+
+FieldReader& FieldReader::Vec3(const char* key, qs::Vec3& out) {
+    const nlohmann::json* v = Take(key);
+    if (v == nullptr) return *this;
+    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
+        return Fail(key, "must be an array of three numbers");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
     return *this;
 }
 

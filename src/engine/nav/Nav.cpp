@@ -1,0 +1,13 @@
+#include "engine/nav/Nav.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+namespace qs {
+
+void RegisterNavComponents() {
+    ComponentRegistry::Register<NavAgent>();
+    ComponentRegistry::Register<NavSurface>();
+    NavWorld::Instance().Attach();
+}
+
+} // namespace qs
