@@ -47,17 +47,24 @@ TEST(StartupScenario, FreshDataFolderReachesMainWithinFiveFrames) {
     EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.sqlite"));
 }
 
-TEST(StartupScenario, SecondRunKeepsWhatTheSaveHeld) {
+TEST(StartupScenario, SecondRunFindsWhatTheFirstWrote) {
     TempDir data;
-    auto set = RunGame({"prefs", "set", "Currency__Gold", "string", "200", "--data-dir", data.str()});
-    ASSERT_EQ(set.exitCode, 0) << set.err;
-    for (int run = 0; run < 2; ++run) {
-        auto r = RunGame(Headless(data), "frames 5\nfocus 0\nfocus 1\nframes 2\n");
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-    }
+    auto first = RunGame(Headless(data), "frames 5\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
     auto list = RunGame({"prefs", "list", "--data-dir", data.str()});
     ASSERT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_NE(list.out.find("Currency__Gold\tstring\t200"), std::string::npos) << list.out;
+    for (const char* line : {"World0__Unlock\tint\t1", "IsFirstShip\tint\t0", "LEVEL\tint\t1",
+                             "Crane_World0__CraneData\tstring\t{\"target\":[0]}"})
+        EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
+
+    auto set = RunGame({"prefs", "set", "Currency__Gold", "string", "200", "--data-dir", data.str()});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto second = RunGame(Headless(data), "frames 5\nstate\nfocus 0\nfocus 1\nframes 2\n");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.out.find("\"gold\":200.0"), std::string::npos) << second.out;
+    auto after = RunGame({"prefs", "list", "--data-dir", data.str()});
+    EXPECT_NE(after.out.find("Currency__Gold\tstring\t200"), std::string::npos) << after.out;
+    EXPECT_EQ(second.err.find("CarshCallBack"), std::string::npos) << "no crash on the way out";
 }
 
 TEST(StartupScenario, MalformedScriptLineStopsTheScriptWithStatusTwo) {

@@ -21,14 +21,28 @@ bool Camera::LoadFields(const nlohmann::json& fields, std::string& error) {
 }
 
 Camera* Camera::main() {
-    Scene& scene = Scene::Current();
-    std::vector<Camera*> found;
-    for (const auto& root : scene.Roots()) {
-        found.clear();
-        root->GetComponentsInChildren(found, false);
-        for (Camera* c : found)
-            if (c->isMain && c->enabled()) return c;
+    // Asked many times a frame; the answer is kept until that camera is gone or no longer main.
+    static Ref<Camera> cached;
+    Camera* c = cached.Get();
+    if (c != nullptr && c->isMain && c->enabled() && c->gameObject().activeInHierarchy()) return c;
+    cached.Reset();
+    for (const auto& root : Scene::Current().Roots()) {
+        c = FindMain(*root);
+        if (c != nullptr) {
+            cached = c;
+            return c;
+        }
     }
+    return nullptr;
+}
+
+Camera* Camera::FindMain(GameObject& go) {
+    if (!go.activeInHierarchy()) return nullptr;
+    if (auto* c = go.GetComponent<Camera>())
+        if (c->isMain && c->enabled()) return c;
+    Transform& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (Camera* c = FindMain(t.GetChild(i)->gameObject())) return c;
     return nullptr;
 }
 

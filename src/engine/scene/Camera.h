@@ -7,6 +7,8 @@
 
 namespace qs {
 
+class GameObject;
+
 struct Ray {
     Vec3 origin;
     Vec3 direction; // unit length
@@ -37,6 +39,9 @@ public:
 
 protected:
     bool WantsUpdate() const override { return false; }
+
+private:
+    static Camera* FindMain(GameObject& go);
 };
 
 } // namespace qs
