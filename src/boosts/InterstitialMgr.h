@@ -1,6 +1,6 @@
 #pragma once
-// The opening grace period of interstitial adverts: none plays in a player's first three minutes of
-// play (counted over launches until passed once, then never again).
+// The opening grace period of interstitial adverts: none plays until three minutes of one session's
+// play have passed once on the device; from then on the rule never applies again.
 
 #include "frame/Singleton.h"
 

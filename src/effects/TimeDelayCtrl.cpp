@@ -18,13 +18,16 @@ void TimeDelayProxy::Stop() {
 void TimeDelayProxy::Update(float deltaTime) {
     if (!action) return;
     curTime += deltaTime;
-    if (curTime >= maxTime) {
-        // The entry is idle again before the action runs, so the action may reuse it.
-        qs::Action run = std::move(action);
-        action = nullptr;
-        curTime = 0;
-        run();
-    }
+    if (curTime < maxTime) return;
+    // The entry stays busy while its action runs: a delay the action adds takes another entry, which
+    // the pass under way reaches and advances. The action is moved out first, so that stopping this
+    // entry from inside it does not destroy the running action.
+    qs::Action run = std::move(action);
+    running = true;
+    run();
+    running = false;
+    action = nullptr;
+    curTime = 0;
 }
 
 TimeDelayProxy* TimeDelayCtrl::GetDelay() {

@@ -15,11 +15,14 @@ public:
     void Stop();
     // Advances by the frame's game time; runs the action once its time is up.
     void Update(float deltaTime);
-    bool IsIdle() const { return !action; }
+    bool IsIdle() const { return !action && !running; }
 
     float curTime = 0;
     float maxTime = 0;
     qs::Action action;
+
+private:
+    bool running = false;
 };
 
 class TimeDelayCtrl : public SingletonMonoBehavior<TimeDelayCtrl> {

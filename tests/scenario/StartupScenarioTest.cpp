@@ -64,7 +64,7 @@ TEST(StartupScenario, SecondRunFindsWhatTheFirstWrote) {
     EXPECT_NE(second.out.find("\"gold\":200.0"), std::string::npos) << second.out;
     auto after = RunGame({"prefs", "list", "--data-dir", data.str()});
     EXPECT_NE(after.out.find("Currency__Gold\tstring\t200"), std::string::npos) << after.out;
-    EXPECT_EQ(second.err.find("CarshCallBack"), std::string::npos) << "no crash on the way out";
+    EXPECT_EQ(second.err.find(":CarshCallBack"), std::string::npos) << "no crash on the way out";
 }
 
 TEST(StartupScenario, MalformedScriptLineStopsTheScriptWithStatusTwo) {

@@ -7,10 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/CoDelegator.h"
 
-
-namespace {
-
-qs::Routine EnableAnim(qs::Ref<UIEnableAnim> self) {
+qs::Routine UIEnableAnim::Play(qs::Ref<UIEnableAnim> self) {
     UIEnableAnim* anim = self.Get();
     if (anim == nullptr) co_return;
     if (anim->animType == UIAnimType::Position && anim->rt != nullptr) anim->rt->SetAnchoredPosition(anim->StartPos);
@@ -20,14 +17,13 @@ qs::Routine EnableAnim(qs::Ref<UIEnableAnim> self) {
     if (anim == nullptr) co_return;
     if (anim->animType == UIAnimType::Position && anim->rt != nullptr) {
         qs::RectTransform* rt = anim->rt;
-        qs::TweenVec2([rt] { return rt->anchoredPosition(); }, [rt](qs::Vec2 p) { rt->SetAnchoredPosition(p); },
-                      anim->EndPos, anim->AnimTime, rt);
+        anim->tween =
+            qs::TweenVec2([rt] { return rt->anchoredPosition(); },
+                          [rt](qs::Vec2 p) { rt->SetAnchoredPosition(p); }, anim->EndPos, anim->AnimTime, rt);
     } else if (anim->animType == UIAnimType::Scale) {
-        qs::TweenLocalScale(&anim->gameObject(), qs::Vec3::One(), anim->AnimTime);
+        anim->tween = qs::TweenLocalScale(&anim->gameObject(), qs::Vec3::One(), anim->AnimTime);
     }
 }
-
-} // namespace
 
 bool UIEnableAnim::LoadFields(const nlohmann::json& fields, std::string& error) {
     qs::FieldReader r(fields, error);
@@ -41,4 +37,8 @@ bool UIEnableAnim::LoadFields(const nlohmann::json& fields, std::string& error) 
 
 void UIEnableAnim::Awake() { rt = qs::RectTransform::Of(gameObject()); }
 
-void UIEnableAnim::OnEnable() { CoDelegator::StartRoutine(EnableAnim(this)); }
+void UIEnableAnim::OnEnable() {
+    CoDelegator::StopRoutine(routine);
+    tween.Kill(false);
+    routine = CoDelegator::StartRoutine(Play(this));
+}

@@ -4,7 +4,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/EnumNames.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 
 #include <cstdint>
 
@@ -38,4 +40,11 @@ protected:
     void Awake() override;
     void OnEnable() override;
     bool WantsUpdate() const override { return false; }
+
+private:
+    static qs::Routine Play(qs::Ref<UIEnableAnim> self);
+    // The animation of the latest activation. One still under way from an earlier activation is
+    // stopped, so that each activation starts over from the start state.
+    qs::RoutineHandle routine;
+    qs::Tween tween;
 };
