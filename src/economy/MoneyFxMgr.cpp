@@ -4,6 +4,8 @@
 #include "boosts/FlyRewardMgr.h"
 #include "economy/AcNumMgr.h"
 #include "effects/TimeDelayCtrl.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/anim/Controller.h"
 #include "engine/visual/Shape.h"
 #include "port/WorldMgr.h"
 
@@ -29,7 +31,11 @@ void ShowEarnProxy::ShowEarn(qs::Vec3 pos, double value) {
         if (FlyRewardMgr::Instance().DoubleIncomeOpen) text += " <color=#FFF402>X2</color>";
         txtCount->text = std::move(text);
     }
-    // The rise and fade are the object's own animation, which plays as the pool shows it.
+    // The rise and fade are the object's own animation; a pooled text plays it from the start.
+    if (auto* player = go->GetComponentInChildren<qs::AnimationPlayer>(true)) {
+        if (const qs::Controller* c = player->controller())
+            if (!c->states.empty()) player->Play(c->states[static_cast<size_t>(c->defaultState)].name, 0);
+    }
     TimeDelayCtrl::Instance()->AddDelay(SHOW_SECONDS, [this] { MoneyFxMgr::Instance().RecycleShowText(this); });
 }
 

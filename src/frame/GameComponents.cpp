@@ -12,6 +12,7 @@
 #include "engine/fx/FxComponents.h"
 #include "engine/fx/ParticleStepper.h"
 #include "engine/loop/PlayerLoop.h"
+#include "engine/nav/Nav.h"
 #include "engine/scene/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Ui.h"
@@ -20,6 +21,7 @@
 #include "frame/CrashCallBack.h"
 #include "frame/Launch.h"
 #include "port/AnimCallback.h"
+#include "port/DockWorker.h"
 #include "template/SoundPlayer.h"
 #include "ui/framework/UIEnableAnim.h"
 #include "ui/framework/UIRootTwoD.h"
@@ -33,6 +35,8 @@ void RegisterGameComponents() {
     qs::RegisterFxComponents();
     qs::RegisterAnimationComponents();
     qs::RegisterVisualComponents();
+    qs::RegisterNavComponents();
+    RegisterDockWorkerComponents();
 
     // Players find their clips through the game's asset cache, so every user of a clip shares one copy
     // (events added at run time reach them all).

@@ -170,7 +170,15 @@ void CraneMgr::LoadCraneData() {
         AddCraneInfo(0);
         return;
     }
-    for (int level : levels) AddCraneInfo(level);
+    // Places are handed out level by level, levels in the order they first appear, so the cranes stand
+    // grouped by level from place 0 even when the stored list is not grouped.
+    for (size_t first = 0; first < levels.size(); ++first) {
+        if (std::find(levels.begin(), levels.begin() + static_cast<long>(first), levels[first]) !=
+            levels.begin() + static_cast<long>(first))
+            continue;
+        for (size_t i = first; i < levels.size(); ++i)
+            if (levels[i] == levels[first]) AddCraneInfo(levels[i]);
+    }
 }
 
 void CraneMgr::LoadCraneView() {

@@ -1,11 +1,11 @@
 #include "engine/nav/NavAgent.h"
 
+#include "engine/content/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavGround.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/GameObject.h"
-#include "engine/content/FieldReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,8 @@ namespace {
 
 // Paths of the quay rarely turn more often than this; longer ones grow the buffer once, when planned.
 constexpr size_t CORNERS_RESERVED = 32;
+// An agent that could not speed up would never move.
+constexpr float MIN_ACCELERATION = 0.001f;
 // Closer than this to the destination counts as there.
 constexpr float ARRIVED = 1e-4f;
 
@@ -23,18 +25,24 @@ float MoveTowards(float from, float to, float maxStep) {
     return std::max(from - maxStep, to);
 }
 
-float GroundDistance(Vec3 a, Vec3 b) { return Length(Vec2{b.x - a.x, b.z - a.z}); }
+float GroundDistance(Vec3 a, Vec3 b) {
+    return Length(Vec2{b.x - a.x, b.z - a.z});
+}
 
 } // namespace
 
-NavAgent::NavAgent() { corners.reserve(CORNERS_RESERVED); }
+NavAgent::NavAgent() {
+    corners.reserve(CORNERS_RESERVED);
+}
 
-NavAgent::~NavAgent() { NavWorld::Instance().RemoveAgent(this); }
+NavAgent::~NavAgent() {
+    NavWorld::Instance().RemoveAgent(this);
+}
 
 bool NavAgent::LoadFields(const nlohmann::json& fields, std::string& error) {
     FieldReader r(fields, error);
     r.Float("speed", speed, 0)
-        .Float("acceleration", acceleration, 0)
+        .Float("acceleration", acceleration, MIN_ACCELERATION)
         .Float("angularSpeed", angularSpeed, 0)
         .Float("radius", radius, 0)
         .Enum("avoidance", avoidance)
@@ -42,7 +50,9 @@ bool NavAgent::LoadFields(const nlohmann::json& fields, std::string& error) {
     return r.Finish();
 }
 
-void NavAgent::OnEnable() { NavWorld::Instance().AddAgent(this); }
+void NavAgent::OnEnable() {
+    NavWorld::Instance().AddAgent(this);
+}
 
 void NavAgent::OnDisable() {
     NavWorld::Instance().RemoveAgent(this);
@@ -59,7 +69,9 @@ bool NavAgent::SetDestination(Vec3 destination) {
     return Plan();
 }
 
-void NavAgent::Stop(bool stop) { stopped = stop; }
+void NavAgent::Stop(bool stop) {
+    stopped = stop;
+}
 
 bool NavAgent::Warp(Vec3 position) {
     Placement placement;
@@ -90,10 +102,26 @@ bool NavAgent::isOnNavMesh() const {
     return Locate(transform().position(), placement);
 }
 
+bool NavAgent::CanReach(Vec3 destination) const {
+    if (!isActiveAndEnabled()) return false;
+    Placement placement;
+    const NavSurface* s = surface.Get();
+    if (!SurfaceLive()) {
+        if (!Locate(transform().position(), placement)) return false;
+        s = placement.surface;
+    }
+    const NavGround& g = *s->ground();
+    Vec2 a, b;
+    int ca, cb;
+    return g.Snap(s->ToGround(transform().position()), a, ca) && g.Snap(s->ToGround(destination), b, cb) &&
+           g.Region(ca) == g.Region(cb);
+}
+
 float NavAgent::remainingDistance() const {
     if (!pathActive || nextCorner >= corners.size()) return 0;
     float d = GroundDistance(lastPosition, corners[nextCorner]);
-    for (size_t k = nextCorner + 1; k < corners.size(); ++k) d += GroundDistance(corners[k - 1], corners[k]);
+    for (size_t k = nextCorner + 1; k < corners.size(); ++k)
+        d += GroundDistance(corners[k - 1], corners[k]);
     return d;
 }
 
@@ -143,8 +171,8 @@ bool NavAgent::TryPlace() {
     currentVelocity = {};
     if (!warnedOffGround) {
         warnedOffGround = true;
-        log::Warn("NavAgent on \"{}\" is off the walkable ground at {} and stays where it is", gameObject().name(),
-                  Describe(p));
+        log::Warn("NavAgent on \"{}\" is off the walkable ground at {} and stays where it is",
+                  gameObject().name(), Describe(p));
     }
     return false;
 }
@@ -172,7 +200,8 @@ bool NavAgent::Plan() {
         break;
     }
     corners.clear();
-    for (Vec2 c : scratch) corners.push_back(s->ToWorld(c));
+    for (Vec2 c : scratch)
+        corners.push_back(s->ToWorld(c));
     nextCorner = 0;
     pathActive = true;
     lastFailed = false;
@@ -185,8 +214,8 @@ bool NavAgent::FailPlan(const std::string& why) {
     lastFailedTarget = target;
     ResetPath();
     if (!repeat)
-        log::Warn("NavAgent on \"{}\": destination {} {}; the agent stops", gameObject().name(), Describe(target),
-                  why);
+        log::Warn("NavAgent on \"{}\": destination {} {}; the agent stops", gameObject().name(),
+                  Describe(target), why);
     return false;
 }
 
@@ -217,8 +246,12 @@ void NavAgent::Walk(float dt) {
         return;
     }
     float want = stopped ? 0.0f : speed;
-    // Brakes so as to stop on the destination rather than overshoot it.
-    want = std::min(want, std::sqrt(2.0f * acceleration * remaining));
+    // Brakes so as to stop on the destination rather than overshoot it: the speed from which slowing by
+    // `acceleration` each frame covers just the distance left (v^2 / 2a + v dt / 2 = d), written so that
+    // it stays exact for the immediate acceleration of 10^9.
+    double half = 0.5 * dt;
+    double brake = 2.0 * remaining / (half + std::sqrt(half * half + 2.0 * remaining / acceleration));
+    want = std::min(want, static_cast<float>(brake));
     currentSpeed = MoveTowards(currentSpeed, want, acceleration * dt);
     float step = currentSpeed * dt;
     if (step <= 0) return;
@@ -241,9 +274,11 @@ void NavAgent::Walk(float dt) {
     }
     lastPosition = p;
     transform().SetPosition(p);
-    currentVelocity = direction * currentSpeed;
     Face(direction, dt);
+    Vec3 moved = direction * currentSpeed;
     if (nextCorner >= corners.size()) ResetPath();
+    // The frame's own motion, also in the frame that arrives; the next frame reads still.
+    currentVelocity = moved;
 }
 
 void NavAgent::Face(Vec3 direction, float dt) {
@@ -271,6 +306,8 @@ void NavAgent::Nudge(Vec2 delta) {
     }
 }
 
-std::string NavAgent::Describe(Vec3 p) const { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
+std::string NavAgent::Describe(Vec3 p) const {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+}
 
 } // namespace qs

@@ -59,6 +59,9 @@ public:
 
     // Enabled, and standing on an active ground.
     bool isOnNavMesh() const;
+    // Whether a path to `target` exists from where the agent stands, told without a search and without
+    // a warning (the ground knows which of its cells reach each other).
+    bool CanReach(Vec3 target) const;
     // Walking to a destination (or stopped on the way); false once it has arrived.
     bool hasPath() const { return pathActive; }
     // Along the path, from where the agent stands to the destination; 0 without a path.

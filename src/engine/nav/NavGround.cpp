@@ -28,7 +28,8 @@ bool CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> known
     return true;
 }
 
-bool ReadPoint(const nlohmann::json& j, const char* key, Vec2& out, const std::string& where, std::string& error) {
+bool ReadPoint(const nlohmann::json& j, const char* key, Vec2& out, const std::string& where,
+               std::string& error) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
         return Fail(error, fmt::format("{}\"{}\" must be an array of two numbers [x, z]", where, key));
@@ -37,7 +38,8 @@ bool ReadPoint(const nlohmann::json& j, const char* key, Vec2& out, const std::s
 }
 
 bool ReadRect(const nlohmann::json& j, NavRect& out, const std::string& where, std::string& error) {
-    if (!ReadPoint(j, "min", out.min, where, error) || !ReadPoint(j, "max", out.max, where, error)) return false;
+    if (!ReadPoint(j, "min", out.min, where, error) || !ReadPoint(j, "max", out.max, where, error))
+        return false;
     if (!(out.min.x < out.max.x && out.min.y < out.max.y))
         return Fail(error, fmt::format("{}\"min\" must be below \"max\" in x and in z", where));
     return true;
@@ -63,8 +65,10 @@ bool ParseDef(const nlohmann::json& j, NavGroundDef& def, std::string& error) {
         !ReadNumber(j, "agentRadius", def.agentRadius, 0.0f, 100.0f, "a number from 0 to 100", error))
         return false;
     if (auto it = j.find("maxSearch"); it != j.end()) {
-        if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > NavGround::MAX_CELLS)
-            return Fail(error, fmt::format("\"maxSearch\" must be an integer from 1 to {}", NavGround::MAX_CELLS));
+        if (!it->is_number_integer() || it->get<long long>() < 1 ||
+            it->get<long long>() > NavGround::MAX_CELLS)
+            return Fail(error,
+                        fmt::format("\"maxSearch\" must be an integer from 1 to {}", NavGround::MAX_CELLS));
         def.maxSearch = it->get<int>();
     }
 
@@ -90,7 +94,8 @@ bool ParseDef(const nlohmann::json& j, NavGroundDef& def, std::string& error) {
         if (!o.is_object()) return Fail(error, where + "an obstacle must be an object");
         NavObstacle ob;
         if (o.contains("centre") || o.contains("radius")) {
-            if (!CheckKeys(o, {"centre", "radius"}, where, error) || !ReadPoint(o, "centre", ob.centre, where, error))
+            if (!CheckKeys(o, {"centre", "radius"}, where, error) ||
+                !ReadPoint(o, "centre", ob.centre, where, error))
                 return false;
             auto r = o.find("radius");
             if (r == o.end() || !r->is_number() || !(r->get<float>() > 0))
@@ -99,7 +104,8 @@ bool ParseDef(const nlohmann::json& j, NavGroundDef& def, std::string& error) {
         } else {
             if (!CheckKeys(o, {"min", "max"}, where, error)) return false;
             if (!o.contains("min") && !o.contains("max"))
-                return Fail(error, where + "an obstacle needs \"min\" and \"max\", or \"centre\" and \"radius\"");
+                return Fail(error,
+                            where + "an obstacle needs \"min\" and \"max\", or \"centre\" and \"radius\"");
             if (!ReadRect(o, ob.rect, where, error)) return false;
         }
         def.obstacles.push_back(ob);
@@ -118,6 +124,9 @@ float DistanceToRect(Vec2 p, Vec2 lo, Vec2 hi) {
 
 bool NavGround::Build(const NavGroundDef& def, std::string& error) {
     if (def.areas.empty()) return Fail(error, "\"areas\" must be a non-empty array of rectangles");
+    if (!(def.cellSize > 0) || !(def.agentRadius >= 0) || def.maxSearch < 1)
+        return Fail(error,
+                    "the cell size must be above 0, the radius 0 or more and the search limit 1 or more");
     Vec2 lo = def.areas[0].min, hi = def.areas[0].max;
     for (const NavRect& a : def.areas) {
         lo = {std::min(lo.x, a.min.x), std::min(lo.y, a.min.y)};
@@ -126,8 +135,8 @@ bool NavGround::Build(const NavGroundDef& def, std::string& error) {
     double c = std::ceil((hi.x - lo.x) / def.cellSize - EDGE_EPS);
     double r = std::ceil((hi.y - lo.y) / def.cellSize - EDGE_EPS);
     if (c * r > MAX_CELLS)
-        return Fail(error, fmt::format("the grid would have {} cells, more than {}; use larger cells", c * r,
-                                       MAX_CELLS));
+        return Fail(error, fmt::format("the grid would have {} cells, more than {}; use larger cells",
+                                       static_cast<long long>(c * r), MAX_CELLS));
     size = def.cellSize;
     surfaceY = def.height;
     bakeRadius = def.agentRadius;
@@ -177,7 +186,8 @@ bool NavGround::Build(const NavGroundDef& def, std::string& error) {
     }
     walkableCells = static_cast<int>(std::count(walkable.begin(), walkable.end(), uint8_t{1}));
     if (walkableCells == 0)
-        return Fail(error, "no cell is walkable: the areas are too small for the agent radius, or all covered");
+        return Fail(error,
+                    "no cell is walkable: the areas are too small for the agent radius, or all covered");
     LabelRegions();
     return true;
 }
@@ -269,10 +279,11 @@ bool NavGround::LineClear(Vec2 a, Vec2 b) const {
     float tDeltaJ = sj != 0 ? 1.0f / std::fabs(dv) : INF;
     float tMaxI = si > 0 ? (i + 1 - ua) / du : (si < 0 ? (i - ua) / du : INF);
     float tMaxJ = sj > 0 ? (j + 1 - va) / dv : (sj < 0 ? (j - va) / dv : INF);
-    // Rounding may step one cell off the ideal walk; the budget ends such a walk instead of letting it run.
-    int budget = std::abs(ie - i) + std::abs(je - j) + 2;
-    while (i != ie || j != je) {
-        if (--budget < 0) return false;
+    // Only crossings strictly inside the segment count, so an end point on a cell edge does not step
+    // into the next cell; the budget covers every crossing the segment can have.
+    int budget = std::abs(ie - i) + std::abs(je - j) + 4;
+    for (; budget > 0; --budget) {
+        if (std::min(tMaxI, tMaxJ) >= 1.0f - 1e-6f) return true;
         float diff = tMaxI - tMaxJ;
         if (std::fabs(diff) < 1e-5f) {
             if (!Walkable(i + si, j) || !Walkable(i, j + sj)) return false;
@@ -289,7 +300,7 @@ bool NavGround::LineClear(Vec2 a, Vec2 b) const {
         }
         if (!Walkable(i, j)) return false;
     }
-    return true;
+    return false;
 }
 
 bool ParseNavGround(const nlohmann::json& json, NavGround& out, std::string& error) {

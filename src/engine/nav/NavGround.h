@@ -1,6 +1,6 @@
 #pragma once
 // Walkable ground: a flat grid of square cells laid in the x-z plane at one height, each cell walkable
-// or blocked. It is baked once from content (walkable areas minus obstacles, both grown by the radius
+// or blocked. It is baked once from content (walkable areas shrunk, and obstacles grown, by the radius
 // of the agents it is made for) and never changes, so queries are plain reads. Cells that reach each
 // other share a region number, which tells an unreachable target at once, without a search.
 

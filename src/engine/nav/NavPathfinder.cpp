@@ -71,11 +71,13 @@ bool NavPathfinder::Search(const NavGround& ground, int startCell, int goalCell)
         stamp[c] = closedMark;
         if (c == goalCell) {
             cells.clear();
-            for (int32_t k = c; k >= 0; k = parent[k]) cells.push_back(k);
+            for (int32_t k = c; k >= 0; k = parent[k])
+                cells.push_back(k);
             std::reverse(cells.begin(), cells.end());
             return true;
         }
-        if (++expansions > ground.maxSearch()) return false;
+        if (expansions == ground.maxSearch()) return false;
+        ++expansions;
         NavGround::Cell cc = ground.CellAt(c);
         for (int k = 0; k < 8; ++k) {
             int ni = cc.i + DI[k], nj = cc.j + DJ[k];
@@ -115,6 +117,41 @@ void NavPathfinder::Smooth(const NavGround& ground, Vec2 start, Vec2 goal, std::
         anchor = points[k];
     }
     corners.push_back(goal);
+
+    // Sight is not monotonic along the walk: a later turn may see past one that an earlier point could
+    // not, so a second pass drops every turn its neighbours see past.
+    size_t kept = 0;
+    Vec2 previous = start;
+    for (size_t k = 0; k + 1 < corners.size(); ++k) {
+        if (ground.LineClear(previous, corners[k + 1])) continue;
+        corners[kept++] = corners[k];
+        previous = corners[k];
+    }
+    corners[kept++] = corners.back();
+    corners.resize(kept);
+
+    // A turn sits at a cell centre; the corner of its cell nearest the obstacle cuts the way shorter, as
+    // long as both legs stay clear.
+    const float cs = ground.cellSize(), inset = cs * 1e-3f;
+    previous = start;
+    for (size_t k = 0; k + 1 < corners.size(); ++k) {
+        NavGround::Cell c;
+        if (!ground.CellOf(corners[k], c)) continue;
+        Vec2 next = corners[k + 1];
+        Vec2 best = corners[k];
+        float bestLength = Distance(previous, best) + Distance(best, next);
+        for (int corner = 0; corner < 4; ++corner) {
+            Vec2 q{ground.origin().x + (c.i + (corner & 1)) * cs + ((corner & 1) ? -inset : inset),
+                   ground.origin().y + (c.j + (corner >> 1)) * cs + ((corner >> 1) ? -inset : inset)};
+            float length = Distance(previous, q) + Distance(q, next);
+            if (length < bestLength && ground.LineClear(previous, q) && ground.LineClear(q, next)) {
+                best = q;
+                bestLength = length;
+            }
+        }
+        corners[k] = best;
+        previous = best;
+    }
 }
 
 } // namespace qs

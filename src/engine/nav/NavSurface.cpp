@@ -1,13 +1,15 @@
 #include "engine/nav/NavSurface.h"
 
+#include "engine/content/FieldReader.h"
 #include "engine/nav/NavGround.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/GameObject.h"
-#include "engine/content/FieldReader.h"
 
 namespace qs {
 
-NavSurface::~NavSurface() { NavWorld::Instance().RemoveSurface(this); }
+NavSurface::~NavSurface() {
+    NavWorld::Instance().RemoveSurface(this);
+}
 
 bool NavSurface::LoadFields(const nlohmann::json& fields, std::string& error) {
     FieldReader r(fields, error);
@@ -15,7 +17,9 @@ bool NavSurface::LoadFields(const nlohmann::json& fields, std::string& error) {
     return r.Finish();
 }
 
-void NavSurface::SetGround(std::shared_ptr<const NavGround> ground) { data = std::move(ground); }
+void NavSurface::SetGround(std::shared_ptr<const NavGround> ground) {
+    data = std::move(ground);
+}
 
 Vec3 NavSurface::ToWorld(Vec2 p) const {
     float y = data ? data->height() : 0.0f;
@@ -32,6 +36,8 @@ void NavSurface::OnEnable() {
     NavWorld::Instance().AddSurface(this);
 }
 
-void NavSurface::OnDisable() { NavWorld::Instance().RemoveSurface(this); }
+void NavSurface::OnDisable() {
+    NavWorld::Instance().RemoveSurface(this);
+}
 
 } // namespace qs

@@ -64,7 +64,8 @@ void NavWorld::Attach() {
 
 void NavWorld::Step() {
     float dt = Time::deltaTime;
-    for (size_t i = 0; i < agents.size(); ++i) agents[i]->Step(dt);
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i]->Step(dt);
     Separate();
 }
 
@@ -102,13 +103,17 @@ void NavWorld::AddAgent(NavAgent* agent) {
     if (std::find(agents.begin(), agents.end(), agent) == agents.end()) agents.push_back(agent);
 }
 
-void NavWorld::RemoveAgent(NavAgent* agent) { Erase(agents, agent); }
+void NavWorld::RemoveAgent(NavAgent* agent) {
+    Erase(agents, agent);
+}
 
 void NavWorld::AddSurface(NavSurface* surface) {
     Attach();
     if (std::find(surfaces.begin(), surfaces.end(), surface) == surfaces.end()) surfaces.push_back(surface);
 }
 
-void NavWorld::RemoveSurface(NavSurface* surface) { Erase(surfaces, surface); }
+void NavWorld::RemoveSurface(NavSurface* surface) {
+    Erase(surfaces, surface);
+}
 
 } // namespace qs

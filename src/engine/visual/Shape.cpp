@@ -121,6 +121,23 @@ bool Text3D::LoadFields(const nlohmann::json& j, std::string& error) {
     return ReadColor(j, "color", color, error) && ReadAlpha(j, color, error) && ReadColor(j, "outline", outline, error);
 }
 
+void Text3D::Reparse() const {
+    if (parsed && parsedFrom == text) return;
+    parsedFrom = text;
+    ParseRichText(text, shown, runs);
+    parsed = true;
+}
+
+const std::string& Text3D::Shown() const {
+    Reparse();
+    return shown;
+}
+
+const std::vector<TextRun>& Text3D::Runs() const {
+    Reparse();
+    return runs;
+}
+
 void RegisterVisualComponents() {
     ComponentRegistry::Register<Shape>();
     ComponentRegistry::Register<Text3D>();

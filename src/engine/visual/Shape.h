@@ -7,6 +7,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RichText.h"
 
 #include <cstdint>
 #include <vector>
@@ -59,7 +60,11 @@ public:
     // {"text": "+15", "size": 1.0, "color": "#RRGGBB", "alpha": 1, "bold": true, "outline": "#RRGGBB"}
     bool LoadFields(const nlohmann::json& fields, std::string& error) override;
 
+    // The source text; it may carry the colour tag `<color=#RRGGBB>...</color>`.
     std::string text;
+    // The text as shown, without its tags, and its coloured runs (parsed again when `text` changed).
+    const std::string& Shown() const;
+    const std::vector<TextRun>& Runs() const;
     // Height of a line in world units.
     float size = 1.0f;
     Color color = Color::White();
@@ -69,6 +74,13 @@ public:
 
 protected:
     bool WantsUpdate() const override { return false; }
+
+private:
+    void Reparse() const;
+    mutable std::string parsedFrom;
+    mutable std::string shown;
+    mutable std::vector<TextRun> runs;
+    mutable bool parsed = false;
 };
 
 void RegisterVisualComponents();
