@@ -1,6 +1,7 @@
 // The boost timers and the flying reward's schedule, driven frame by frame as the frame driver does.
 
 #include "boosts/FlyRewardMgr.h"
+
 #include "engine/core/Time.h"
 #include "port/MsgJournal.h"
 #include "scene/FoundationTest.h"
@@ -39,8 +40,8 @@ TEST_F(FlyReward, EachTimedBoostRunsForItsTimeAndAnnouncesItsStartAndEnd) {
     };
     const Case cases[] = {
         {"speed boost", SendType::OpenBoost, SendType::BoostOpen, &FlyRewardMgr::BoostOpen, 300},
-        {"double income", SendType::OpenDoubleIncome, SendType::DoubleIncomOpen, &FlyRewardMgr::DoubleIncomeOpen,
-         300},
+        {"double income", SendType::OpenDoubleIncome, SendType::DoubleIncomOpen,
+         &FlyRewardMgr::DoubleIncomeOpen, 300},
         {"tap boost", SendType::OpenClick, SendType::ClickBoostOpen, &FlyRewardMgr::ClickBoostOpen, 0.5},
     };
     for (const Case& c : cases) {

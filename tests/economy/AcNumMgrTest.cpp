@@ -1,0 +1,137 @@
+// The display of amounts: a few digits and the unit suffix of their power of 1000, as every screen
+// shows them.
+
+#include "economy/AcNumMgr.h"
+
+#include "content/TempContentRoot.h"
+#include "engine/core/Log.h"
+#include "persistence/RefDataMgr.h"
+#include "persistence/RefUnits.h"
+#include "scene/FoundationTest.h"
+
+#include <limits>
+#include <string>
+
+using qs::LogLevel;
+
+namespace {
+
+class AcNum : public FoundationTest {
+protected:
+    void SetUp() override {
+        FoundationTest::SetUp();
+        LoadUnits();
+    }
+    void TearDown() override {
+        RefUnits::cacheMap().clear();
+        FoundationTest::TearDown();
+    }
+    // Loads the units table from the content root that is current.
+    static void LoadUnits() {
+        RefUnits::cacheMap().clear();
+        qs::LogCapture quiet;
+        RefDataMgr::LoadGeneric<int, RefUnits>(RefUnits::cacheMap());
+        ASSERT_FALSE(RefUnits::cacheMap().empty());
+    }
+    static std::string Suffix(int row) { return RefUnits::GetRef(row)->Part; }
+};
+
+} // namespace
+
+TEST_F(AcNum, AmountsShowTheirDigitsAndTheSuffixOfTheirPowerOfAThousand) {
+    const std::string k = Suffix(0), m = Suffix(1);
+    struct Case {
+        double amount;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {150, "150"},
+        {999.4, "999"},
+        {999.5, "1000"},
+        {1000, "1" + k},
+        {1500, "1.5" + k},
+        {2000, "2" + k},
+        {10000, "10" + k},
+        {12345, "12.3" + k},
+        {100000, "100" + k},
+        {120000, "120" + k},
+        {100500, "100.5" + k},
+        {123456, "123.5" + k},
+        {123060, "123" + k},
+        {999999, "1000" + k},
+        {1e6, "1" + m},
+        {8e7, "80" + m},
+        {1.5e9, "1.5" + Suffix(2)},
+    };
+    qs::LogCapture cap;
+    for (const Case& c : cases)
+        EXPECT_EQ(AcNumMgr::ACNum(c.amount, false, 3), c.shown) << c.amount;
+    EXPECT_EQ(cap.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(AcNum, RoundingWorksOnFifteenDigitsAndTakesHalvesAwayFromZero) {
+    struct Case {
+        double amount;
+        bool getFloat;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // 0.15 and 1.45 lie just below their halves in binary; their 15-digit forms are halves.
+        {0.15, true, "0.2"},      {1.45, true, "1.5"},  {1.25, true, "1.3"},
+        {2.5, false, "3"},        {0.5, false, "1"},    {-2.5, false, "-3"},
+        {0.1 + 0.2, true, "0.3"}, {12.0, true, "12.0"}, {-1.5, true, "-1.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AcNumMgr::ACNum(c.amount, c.getFloat, 3), c.shown) << c.amount;
+}
+
+TEST_F(AcNum, NegativeAmountsAreNeverScaled) {
+    EXPECT_EQ(AcNumMgr::ACNum(-5000, false, 3), "-5000");
+    EXPECT_EQ(AcNumMgr::ACNum(-2.5e7, false, 3), "-25000000");
+}
+
+TEST_F(AcNum, TheLimitFollowsTheUnitCount) {
+    EXPECT_EQ(AcNumMgr::ACNum(9999, false, 4), "9999");
+    EXPECT_EQ(AcNumMgr::ACNum(12345, false, 4), "12.3" + Suffix(0));
+    EXPECT_EQ(AcNumMgr::ACNum(12345678, false, 4), "12.3" + Suffix(1));
+}
+
+TEST_F(AcNum, ValuesThatAreNotFiniteNumbersAreShownWithoutScaling) {
+    // Infinity divided by 1000 stays infinite: scaling it would never end.
+    EXPECT_EQ(AcNumMgr::ACNum(std::numeric_limits<double>::infinity(), false, 3), "Infinity");
+    EXPECT_EQ(AcNumMgr::ACNum(-std::numeric_limits<double>::infinity(), false, 3), "-Infinity");
+    EXPECT_EQ(AcNumMgr::ACNum(std::numeric_limits<double>::quiet_NaN(), false, 3), "NaN");
+    EXPECT_EQ(AcNumMgr::ACNum(std::numeric_limits<double>::max(), false, 3), "179.8" + Suffix(101));
+}
+
+TEST_F(AcNum, GetUnitGivesTheRowBelowItsNumberWithinTheTable) {
+    const int rows = static_cast<int>(RefUnits::cacheMap().size());
+    qs::LogCapture cap;
+    EXPECT_EQ(AcNumMgr::GetUnit(-1), "");
+    EXPECT_EQ(AcNumMgr::GetUnit(0), "");
+    EXPECT_EQ(AcNumMgr::GetUnit(1), Suffix(0));
+    EXPECT_EQ(AcNumMgr::GetUnit(rows - 1), Suffix(rows - 2));
+    EXPECT_EQ(AcNumMgr::GetUnit(rows), "");
+    EXPECT_EQ(AcNumMgr::GetUnit(rows + 5), "");
+    EXPECT_EQ(cap.CountLevel(LogLevel::Error), 0) << "no row outside the table is asked for";
+}
+
+TEST_F(AcNum, AnAmountWhoseUnitCountReachesTheRowCountHasNoSuffix) {
+    TempContentRoot content;
+    content.Write("refdata/units", "short table\nUnitsID\tPart\n0\tK\n1\tM\n");
+    LoadUnits();
+    ASSERT_EQ(RefUnits::cacheMap().size(), 2u);
+    EXPECT_EQ(AcNumMgr::ACNum(1500, false, 3), "1.5K");
+    EXPECT_EQ(AcNumMgr::ACNum(2.5e6, false, 3), "2.5");
+    EXPECT_EQ(AcNumMgr::ACNum(7e9, false, 3), "7");
+}
+
+TEST_F(AcNum, AHoleInTheUnitNumberingLogsTheMissingRow) {
+    TempContentRoot content;
+    content.Write("refdata/units", "holed table\nUnitsID\tPart\n0\tK\n2\tB\n3\tT\n");
+    LoadUnits();
+    qs::LogCapture cap;
+    EXPECT_EQ(AcNumMgr::ACNum(2.5e6, false, 3), "2.5");
+    EXPECT_EQ(cap.Count(LogLevel::Error, "error RefUnits key:1"), 1);
+}

@@ -1,0 +1,220 @@
+// A crane's work with its truck: the stock, when the truck is called, the timeline of one refill, the
+// boosts' effect on a drive under way, and how a crane of a given level and place is set up.
+
+#include "engine/anim/Animation.h"
+#include "engine/fx/ParticleEffect.h"
+#include "frame/Send.h"
+#include "port/Container.h"
+#include "port/CraneView.h"
+#include "port/PortFixture.h"
+#include "port/TruckView.h"
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+bool Near(qs::Vec3 a, qs::Vec3 b) {
+    return qs::NearlyEqual(a, b, 1e-3f);
+}
+
+class CraneCycle : public PortFixture {
+protected:
+    void SetUp() override {
+        PortFixture::SetUp();
+        StartGame();
+    }
+    // The crane of the fresh game, with its clips stopped so that the test calls its work events.
+    static CraneView& StoppedCrane() {
+        CraneView& crane = *cranes().viewList.at(0);
+        crane.anim->SetEnabled(false);
+        return crane;
+    }
+    static qs::Vec3 TruckPos(const CraneView& crane) {
+        return crane.truck->ItemGO.Get()->transform().position();
+    }
+    static int ShownStock(const CraneView& crane) {
+        int shown = 0;
+        for (int i = 0; i < crane.containerRoot->childCount(); ++i)
+            shown += crane.containerRoot->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+        return shown;
+    }
+    // Game seconds from now until `done` first holds at the end of a frame; nothing within `limit`.
+    static std::optional<double> SecondsUntil(const std::function<bool()>& done, float dt = DT,
+                                              double limit = 3) {
+        double start = qs::Time::time;
+        while (qs::Time::time - start < limit) {
+            qs::PlayerLoop::Frame(dt);
+            if (done()) return qs::Time::time - start;
+        }
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST_F(CraneCycle, ANewCraneHasAStockOfThreeAndCallsItsTruckAfterItsSecondTake) {
+    CraneView& crane = StoppedCrane();
+    EXPECT_EQ(crane.containerCount, 3);
+    EXPECT_EQ(ShownStock(crane), 3);
+    EXPECT_FALSE(crane.boxGO.Get()->activeSelf()) << "an empty hook";
+    EXPECT_TRUE(Near(TruckPos(crane), crane.truck->defaultPos)) << "the truck waits at its parking point";
+
+    crane.CraneTryGet();
+    EXPECT_EQ(crane.containerCount, 2);
+    EXPECT_EQ(ShownStock(crane), 2);
+    EXPECT_TRUE(crane.truck->containerList.empty()) << "not called yet";
+    crane.CraneTryGet();
+    EXPECT_EQ(crane.containerCount, 1);
+    EXPECT_EQ(crane.truck->containerList.size(), 2u) << "called and loaded with two containers";
+    EXPECT_EQ(crane.getContainerRoot->GetChild(0)->localScale(), qs::Vec3::Zero())
+        << "the pick-up place pops";
+    EXPECT_EQ(crane.getContainerRoot->GetChild(1)->localScale(), qs::Vec3::Zero());
+
+    // Once the hand-over has begun, containers are on their way.
+    ASSERT_TRUE(SecondsUntil([&] { return crane.prepareAddCount > 0; }));
+    crane.CraneTryGet();
+    EXPECT_EQ(crane.containerCount, 1) << "the last container is taken again and again";
+    EXPECT_EQ(crane.truck->containerList.size(), 2u) << "the truck is not called again";
+    EXPECT_TRUE(SecondsUntil([&] { return crane.containerCount == 3 && crane.prepareAddCount == 0; }));
+}
+
+TEST_F(CraneCycle, OneRefillAtLevelZeroFollowsItsTimeline) {
+    CraneView& crane = StoppedCrane();
+    TruckView& truck = *crane.truck;
+    crane.CraneTryGet();
+    crane.CraneTryGet();
+    double start = qs::Time::time;
+    std::optional<double> out, land1, land2, back;
+    for (int i = 0; i < 90; ++i) {
+        qs::PlayerLoop::Frame(DT);
+        double t = qs::Time::time - start;
+        if (!out && Near(TruckPos(crane), truck.transPos)) out = t;
+        if (!land1 && crane.containerCount == 2) land1 = t;
+        if (!land2 && crane.containerCount == 3) land2 = t;
+        if (out && !back && Near(TruckPos(crane), truck.defaultPos)) back = t;
+    }
+    const double frame = DT + 1e-4;
+    ASSERT_TRUE(out && land1 && land2 && back);
+    EXPECT_NEAR(*out, 0.25, frame) << "drive out";
+    EXPECT_NEAR(*land1, 0.75, frame) << "first container lands";
+    EXPECT_NEAR(*land2, 0.85, frame) << "second container lands";
+    EXPECT_NEAR(*back, 0.70, frame) << "drive back ends";
+    EXPECT_TRUE(truck.containerList.empty());
+    EXPECT_EQ(crane.prepareAddCount, 0);
+}
+
+TEST_F(CraneCycle, ABoostThatStartsOrEndsDuringADriveChangesItsSpeedAtOnce) {
+    constexpr float FINE = 1.0f / 240;
+    CraneView& crane = StoppedCrane();
+    TruckView& truck = *crane.truck;
+    auto arrived = [&] { return Near(TruckPos(crane), truck.transPos); };
+    auto parked = [&] {
+        return crane.containerCount == 3 && !truck.moveTW.IsActive() &&
+               Near(TruckPos(crane), truck.defaultPos);
+    };
+
+    // The tap boost ends 0.1 s into the drive: 0.4 s of the drive's 0.5 s are done at four times the speed,
+    // the last 0.1 s at twice.
+    Send::SendMsg(SendType::OpenClick);
+    RunFor(0.4, FINE);
+    crane.CraneTryGet();
+    crane.CraneTryGet();
+    std::optional<double> out = SecondsUntil(arrived, FINE);
+    ASSERT_TRUE(out);
+    EXPECT_NEAR(*out, 0.15, 2 * FINE);
+    EXPECT_FLOAT_EQ(crane.anim->speed, 2);
+    ASSERT_TRUE(SecondsUntil(parked, FINE));
+
+    // The speed boost starts 0.1 s into the drive: 0.2 s are done, the other 0.3 s take a quarter of that.
+    crane.CraneTryGet();
+    crane.CraneTryGet();
+    RunFor(0.1, FINE);
+    Send::SendMsg(SendType::OpenBoost);
+    EXPECT_FLOAT_EQ(crane.anim->speed, 4);
+    out = SecondsUntil(arrived, FINE);
+    ASSERT_TRUE(out);
+    EXPECT_NEAR(0.1 + *out, 0.175, 2 * FINE);
+}
+
+TEST_F(CraneCycle, ACraneOfTheHighestLevelPlaysItsOwnClipsFaster) {
+    cranes().MergeNewCar(8);
+    CraneView& crane = *cranes().viewList.back();
+    EXPECT_FLOAT_EQ(crane.baseSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(crane.anim->speed, 3.0f);
+    qs::OverrideController* clips = crane.anim->overrideController();
+    ASSERT_NE(clips, nullptr);
+    ASSERT_NE(clips->GetClip("crane_01_Get"), nullptr);
+    ASSERT_NE(clips->GetClip("crane_01_Put"), nullptr);
+    EXPECT_EQ(clips->GetClip("crane_01_Get")->name, "crane_09_Get");
+    EXPECT_EQ(clips->GetClip("crane_01_Put")->name, "crane_09_Put");
+    auto events = [](const qs::Clip& clip) {
+        std::vector<std::pair<float, std::string>> out;
+        for (const qs::AnimationEvent& e : clip.Events())
+            out.emplace_back(e.time, e.functionName);
+        return out;
+    };
+    using Events = std::vector<std::pair<float, std::string>>;
+    EXPECT_EQ(events(*clips->GetClip("crane_01_Get")),
+              (Events{{0.2f, "CraneGetStart"}, {1.8f, "CraneGetOver"}, {1.8f, "CraneTryGet"}}));
+    EXPECT_EQ(events(*clips->GetClip("crane_01_Put")),
+              (Events{{0.2f, "CranePutStart"}, {1.8f, "CranePutOver"}}));
+    EXPECT_EQ(crane.ItemGO.Get()->name(), "Crane_9(Clone)");
+}
+
+TEST_F(CraneCycle, CranesOnOddPlacesFaceTheOtherWayAndTrucksParkOnTheCranesSide) {
+    for (int i = 0; i < 3; ++i)
+        cranes().MergeNewCar(0);
+    ASSERT_EQ(cranes().viewList.size(), 4u);
+    const qs::Vec3 f = qs::Vec3::Forward();
+    for (CraneView* crane : cranes().viewList) {
+        int place = crane->info->cranePoint->Index;
+        const qs::Transform& t = crane->ItemGO.Get()->transform();
+        qs::Vec3 p = worlds().GetCurWorldView()->GetCranePoint(place)->position();
+        EXPECT_TRUE(Near(t.position(), p)) << "place " << place;
+        EXPECT_TRUE(Near(t.rotation() * f, place % 2 == 1 ? -f : f)) << "place " << place;
+        float side = p.z > 0 ? 1.0f : -1.0f;
+        EXPECT_TRUE(Near(crane->truck->defaultPos, p + f * (20 * side))) << "place " << place;
+        EXPECT_TRUE(Near(crane->truck->transPos, p + f * (13 * side))) << "place " << place;
+        EXPECT_TRUE(Near(TruckPos(*crane), crane->truck->defaultPos)) << "place " << place;
+    }
+    EXPECT_GT(worlds().GetCurWorldView()->GetCranePoint(1)->position().z, 0)
+        << "the quay has places on both sides";
+    EXPECT_LE(worlds().GetCurWorldView()->GetCranePoint(0)->position().z, 0);
+}
+
+TEST_F(CraneCycle, ACraneAddedDuringTheSpeedBoostShowsItAndWorksFasterAtOnce) {
+    Send::SendMsg(SendType::OpenBoost);
+    cranes().MergeNewCar(0);
+    CraneView& crane = *cranes().viewList.back();
+    EXPECT_FLOAT_EQ(crane.anim->speed, 4);
+    auto* speedFx = crane.adSpeedFX.Get()->GetComponent<qs::ParticleEffect>();
+    auto* moneyFx = crane.adMoneyFX.Get()->GetComponent<qs::ParticleEffect>();
+    ASSERT_TRUE(speedFx && moneyFx);
+    EXPECT_TRUE(speedFx->IsPlaying());
+    EXPECT_FALSE(moneyFx->IsPlaying());
+    Send::SendMsg(SendType::OpenDoubleIncome);
+    EXPECT_TRUE(moneyFx->IsPlaying());
+}
+
+TEST_F(CraneCycle, TheFirstTakeComesAtTheClipsEventTimeOverTheCranesSpeed) {
+    struct Case {
+        int level;
+        bool boosts;
+        double seconds;
+    };
+    const Case cases[] = {{0, false, 0.9}, {8, false, 0.6}, {0, true, 0.225}, {4, true, 1.8 / (2.5 * 4)}};
+    for (const Case& c : cases) {
+        if (c.boosts) {
+            Send::SendMsg(SendType::OpenBoost);
+            Send::SendMsg(SendType::OpenClick);
+        }
+        // A level with no idle crane in the pool, so that its clip starts from the beginning.
+        cranes().MergeNewCar(c.level);
+        CraneView& crane = *cranes().viewList.back();
+        std::optional<double> take = SecondsUntil([&] { return crane.getContainer != nullptr; }, DT, 2);
+        ASSERT_TRUE(take) << "level " << c.level;
+        EXPECT_NEAR(*take, c.seconds, DT + 1e-4)
+            << "level " << c.level << (c.boosts ? " with both boosts" : "");
+    }
+}
