@@ -3,9 +3,9 @@
 
 #include "platform/PrefsTool.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/sdl/WindowRunner.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,9 +37,12 @@ int main(int argc, char** argv) {
 
     CLI::App app{"Quayside, an idle container-port game"};
     HeadlessOptions options;
-    bool headless = false;
+    bool headless = false, fullscreen = false, offscreen = false;
     std::string dataDir, contentDir, screen, logLevel = "info", script;
     app.add_flag("--headless", headless, "Run without a window on a virtual screen");
+    app.add_flag("--fullscreen", fullscreen, "Play full screen (window)");
+    app.add_flag("--offscreen", offscreen,
+                 "Draw the window without any display, for machines with no X (window)");
     app.add_option("--script", script, "Script of commands to run (a file, or - for standard input)");
     app.add_option("--dt", options.dt, "Fixed frame delta in seconds (headless)")->check(CLI::PositiveNumber);
     app.add_option("--seconds", options.seconds, "Seconds of game time to run without a script")
@@ -47,12 +50,14 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder of the save (default: the user's data folder)");
     app.add_option("--content-dir", contentDir, "Folder of the game's content");
     app.add_option("--seed", options.game.seed, "Seed of the random numbers");
-    app.add_option("--screen", screen, "Screen size WxH in pixels");
+    app.add_option("--screen", screen, "Screen size WxH: pixels headless, window points (default 540x960)");
     std::string ads = "ready";
     float adSeconds = 0;
     app.add_option("--ads", ads, "Adverts: ready, none (never loaded) or fail (fail to show)")
         ->check(CLI::IsMember({"ready", "none", "fail"}));
-    app.add_option("--ad-seconds", adSeconds, "Seconds a simulated advert plays")->check(CLI::NonNegativeNumber);
+    app.add_option("--ad-seconds", adSeconds,
+                   "Seconds a simulated advert plays (default 0 headless, 3 windowed)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--log-level", logLevel, "Lowest log level printed: info, warn or error")
         ->check(CLI::IsMember({"info", "warn", "warning", "error"}));
     try {
@@ -64,16 +69,26 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) options.game.dataDir = dataDir;
     if (!contentDir.empty()) options.game.contentDir = contentDir;
     if (!script.empty()) options.script = script;
-    if (!screen.empty() && !ParseScreen(screen, options.game.screenWidth, options.game.screenHeight)) {
-        std::cerr << "quayside: --screen takes WxH, such as 1080x1920" << std::endl;
-        return EXIT_USAGE;
-    }
     qs::log::ParseLevel(logLevel, options.game.logLevel);
     qs::ParseAdMode(ads, options.game.adMode);
     options.game.adSeconds = adSeconds;
 
     if (!headless) {
-        std::cerr << "quayside: the desktop window is not available in this build; running headless" << std::endl;
+        WindowOptions window;
+        window.game = options.game;
+        window.script = options.script;
+        window.fullscreen = fullscreen;
+        window.offscreen = offscreen;
+        if (app.count("--ad-seconds") == 0) window.game.adSeconds = 3;
+        if (!screen.empty() && !ParseScreen(screen, window.width, window.height)) {
+            std::cerr << "quayside: --screen takes WxH, such as 540x960" << std::endl;
+            return EXIT_USAGE;
+        }
+        return RunWindow(window);
+    }
+    if (!screen.empty() && !ParseScreen(screen, options.game.screenWidth, options.game.screenHeight)) {
+        std::cerr << "quayside: --screen takes WxH, such as 1080x1920" << std::endl;
+        return EXIT_USAGE;
     }
     return RunHeadless(options);
 }

@@ -2,7 +2,6 @@
 // under both speed boosts, with ships carrying cargo and sales along the way.
 
 #include "AllocCounter.h"
-
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
@@ -13,7 +12,6 @@
 #include "port/WorldMgr.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -49,7 +47,8 @@ public:
         Send::SendMsg(SendType::OpenBoost);
         // Warm up: the pools grow until they hold what the busiest moments need (every ship model
         // more than once, the cargo of a full line); from then on play reuses what they hold.
-        for (int i = 0; i < WARM_UP_FRAMES; ++i) Frame();
+        for (int i = 0; i < WARM_UP_FRAMES; ++i)
+            Frame();
     }
     ~FullPort() {
         host.Quit();
@@ -89,7 +88,9 @@ public:
 
 #include "boosts/FlyRewardMgr.h"
 
-bool FullPort::FlyRewardMgr_BoostOpen() { return FlyRewardMgr::Instance().BoostOpen; }
+bool FullPort::FlyRewardMgr_BoostOpen() {
+    return FlyRewardMgr::Instance().BoostOpen;
+}
 
 static void BM_PortFrameFullQuay(benchmark::State& state) {
     FullPort port;
@@ -97,7 +98,8 @@ static void BM_PortFrameFullQuay(benchmark::State& state) {
     uint64_t before = bench::AllocationCount();
     long salesBefore = port.sales;
     uint64_t saleAllocsBefore = port.saleAllocations;
-    for (auto _ : state) port.Frame();
+    for (auto _ : state)
+        port.Frame();
     uint64_t after = bench::AllocationCount();
     bench::ArmAllocationTrace(false);
     uint64_t saleAllocs = port.saleAllocations - saleAllocsBefore;
@@ -113,7 +115,8 @@ static void BM_PortOneHourOfPlay(benchmark::State& state) {
     for (auto _ : state) {
         FullPort port;
         uint64_t before = bench::AllocationCount();
-        for (int i = 0; i < 60 * 60 * 60; ++i) port.Frame();
+        for (int i = 0; i < 60 * 60 * 60; ++i)
+            port.Frame();
         uint64_t after = bench::AllocationCount();
         state.counters["allocs/frame"] = double(after - before - port.saleAllocations) / (60.0 * 60 * 60);
         state.counters["sales"] = double(port.sales);

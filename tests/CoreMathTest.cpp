@@ -38,7 +38,8 @@ TEST(Euler, YawTurnsForwardTowardsRight) {
 
 TEST(Euler, AppliesRollThenPitchThenYaw) {
     Vec3 e{20, 30, 40};
-    Quat composed = AngleAxis(e.y, Vec3::Up()) * AngleAxis(e.x, Vec3::Right()) * AngleAxis(e.z, Vec3::Forward());
+    Quat composed =
+        AngleAxis(e.y, Vec3::Up()) * AngleAxis(e.x, Vec3::Right()) * AngleAxis(e.z, Vec3::Forward());
     EXPECT_TRUE(SameRotation(FromEuler(e), composed));
 }
 

@@ -16,7 +16,8 @@ class AssetMgr : public Singleton<AssetMgr> {
 public:
     qs::SpritePtr GetSprite(std::string_view path, std::string_view assetName);
     std::shared_ptr<const qs::Material> GetMaterial(std::string_view path, std::string_view assetName);
-    std::shared_ptr<const qs::PhysicMaterial> GetPhysicMaterial(std::string_view path, std::string_view assetName);
+    std::shared_ptr<const qs::PhysicMaterial> GetPhysicMaterial(std::string_view path,
+                                                                std::string_view assetName);
 
     // An animation clip; clips are shared and may gain events at run time, so they are not const.
     std::shared_ptr<qs::Clip> GetAnimClip(std::string_view path, std::string_view assetName);

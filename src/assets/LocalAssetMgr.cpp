@@ -46,7 +46,8 @@ qs::SpritePtr LocalAssetMgr::Load_UISprite(std::string_view pack, std::string_vi
     return sprite;
 }
 
-void LocalAssetMgr::Load_RefData(std::string_view name, const std::function<void(const std::string*)>& callback) {
+void LocalAssetMgr::Load_RefData(std::string_view name,
+                                 const std::function<void(const std::string*)>& callback) {
     std::string path = Join(basic_refdata, name);
     std::optional<std::string> text = qs::Content::LoadText(path);
     if (!text) qs::log::Error("Failed Load_RefData from " + path);
@@ -67,7 +68,8 @@ qs::SpritePtr LocalAssetMgr::Load_Sprite(std::string_view path, std::string_view
     return sprite;
 }
 
-std::shared_ptr<const qs::Material> LocalAssetMgr::Load_Material(std::string_view path, std::string_view name) {
+std::shared_ptr<const qs::Material> LocalAssetMgr::Load_Material(std::string_view path,
+                                                                 std::string_view name) {
     std::string full = AssetPath(path, name);
     std::string error;
     auto m = qs::LoadMaterial(full, error);
@@ -79,7 +81,7 @@ std::shared_ptr<const qs::Material> LocalAssetMgr::Load_Material(std::string_vie
 }
 
 std::shared_ptr<const qs::PhysicMaterial> LocalAssetMgr::Load_PhysicMaterial(std::string_view path,
-                                                                           std::string_view name) {
+                                                                             std::string_view name) {
     std::string full = AssetPath(path, name);
     std::string error;
     auto m = qs::LoadPhysicMaterial(full, error);

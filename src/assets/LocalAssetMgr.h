@@ -37,7 +37,8 @@ public:
     // Asset kinds loaded from `path` + "/" + name.
     qs::SpritePtr Load_Sprite(std::string_view path, std::string_view name);
     std::shared_ptr<const qs::Material> Load_Material(std::string_view path, std::string_view name);
-    std::shared_ptr<const qs::PhysicMaterial> Load_PhysicMaterial(std::string_view path, std::string_view name);
+    std::shared_ptr<const qs::PhysicMaterial> Load_PhysicMaterial(std::string_view path,
+                                                                  std::string_view name);
     // A JSON asset (clips, controllers and other data kinds read it into their own types).
     std::optional<nlohmann::json> Load_AssetJson(std::string_view path, std::string_view name);
 

@@ -14,8 +14,8 @@ void ObjectPool::Clear() {
     allPoolDic.clear();
 }
 
-qs::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
-                                  bool isResetPos) {
+qs::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view templateName,
+                                  qs::Transform* parentTrans, bool isResetPos) {
     keyScratch.assign(templateName).append("(Clone)");
     qs::GameObject* go = nullptr;
 

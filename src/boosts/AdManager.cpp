@@ -43,7 +43,9 @@ void AdManager::Update() {
     ShowPlaceholder(service.IsShowing());
 }
 
-bool AdManager::IsRewardADReady() const { return qs::AdService::Instance().IsRewardedReady(); }
+bool AdManager::IsRewardADReady() const {
+    return qs::AdService::Instance().IsRewardedReady();
+}
 
 void AdManager::ShowRewardAD(const std::string& where, qs::Action done, qs::Action failed) {
     SDKBundle::TrackDesignEvent("ad_" + where + "_Reward_BtnClick");
@@ -119,7 +121,8 @@ void AdManager::CountAndReport(const char* key, const char* kind) {
     int count = LocalSave::GetInt(key, 0) + 1;
     LocalSave::SetInt(key, count);
     for (int m : MILESTONES)
-        if (count == m) SDKBundle::TrackDesignEvent("ad_" + std::string(kind) + "_Count_" + std::to_string(count));
+        if (count == m)
+            SDKBundle::TrackDesignEvent("ad_" + std::string(kind) + "_Count_" + std::to_string(count));
 }
 
 void AdManager::ShowPlaceholder(bool show) {

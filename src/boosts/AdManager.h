@@ -21,7 +21,8 @@ public:
     static constexpr float DONE_DELAY = 0.1f;
 
     bool IsRewardADReady() const;
-    void ShowRewardAD(const std::string& placement, qs::Action doneCallBack, qs::Action failedCallBack = nullptr);
+    void ShowRewardAD(const std::string& placement, qs::Action doneCallBack,
+                      qs::Action failedCallBack = nullptr);
     void ShowInterstitialAD();
 
     float interstitialIntervalTime = 15.0f;

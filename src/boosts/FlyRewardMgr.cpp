@@ -4,15 +4,19 @@
 #include "frame/Send.h"
 #include "guide/GuideState.h"
 
+void FlyRewardMgr::Init() {
+    InitMsg();
+}
 
-void FlyRewardMgr::Init() { InitMsg(); }
-
-void FlyRewardMgr::Clear() { ClearMsg(); }
+void FlyRewardMgr::Clear() {
+    ClearMsg();
+}
 
 void FlyRewardMgr::InitMsg() {
     Send::RegisterMsg(SendType::OpenBoost, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenBoost>(this));
     Send::RegisterMsg(SendType::OpenClick, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenClick>(this));
-    Send::RegisterMsg(SendType::OpenDoubleIncome, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenDoubleIncome>(this));
+    Send::RegisterMsg(SendType::OpenDoubleIncome,
+                      BroadcastCallBack::Of<&FlyRewardMgr::OnOpenDoubleIncome>(this));
     Send::RegisterMsg(SendType::AlreadyShowFlyReward,
                       BroadcastCallBack::Of<&FlyRewardMgr::OnAlreadyShowFlyReward>(this));
     Send::RegisterMsg(SendType::HideFlyReward, BroadcastCallBack::Of<&FlyRewardMgr::OnHideFlyReward>(this));
@@ -21,7 +25,8 @@ void FlyRewardMgr::InitMsg() {
 void FlyRewardMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::OpenBoost, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenBoost>(this));
     Send::UnregisterMsg(SendType::OpenClick, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenClick>(this));
-    Send::UnregisterMsg(SendType::OpenDoubleIncome, BroadcastCallBack::Of<&FlyRewardMgr::OnOpenDoubleIncome>(this));
+    Send::UnregisterMsg(SendType::OpenDoubleIncome,
+                        BroadcastCallBack::Of<&FlyRewardMgr::OnOpenDoubleIncome>(this));
     Send::UnregisterMsg(SendType::AlreadyShowFlyReward,
                         BroadcastCallBack::Of<&FlyRewardMgr::OnAlreadyShowFlyReward>(this));
     Send::UnregisterMsg(SendType::HideFlyReward, BroadcastCallBack::Of<&FlyRewardMgr::OnHideFlyReward>(this));
@@ -56,13 +61,18 @@ void FlyRewardMgr::m_Update() {
     if (!IsShowFly) {
         curShowFlyTime += dt;
         // Announced every frame until a flying reward answers.
-        if (curShowFlyTime >= MAX_SHOW_FLY_TIME && GuideState::IsGuideOver()) Send::SendMsg(SendType::ShowFlyReward);
+        if (curShowFlyTime >= MAX_SHOW_FLY_TIME && GuideState::IsGuideOver())
+            Send::SendMsg(SendType::ShowFlyReward);
     }
 }
 
-int FlyRewardMgr::GetBoostTime() const { return static_cast<int>(MAX_BOOST_TIME - boostTime); }
+int FlyRewardMgr::GetBoostTime() const {
+    return static_cast<int>(MAX_BOOST_TIME - boostTime);
+}
 
-int FlyRewardMgr::GetDoubleIncomeTime() const { return static_cast<int>(MAX_DOUBLEINCOME_TIME - doubleIncomeTime); }
+int FlyRewardMgr::GetDoubleIncomeTime() const {
+    return static_cast<int>(MAX_DOUBLEINCOME_TIME - doubleIncomeTime);
+}
 
 void FlyRewardMgr::OnOpenBoost(MsgArgs) {
     boostTime = 0;
@@ -87,4 +97,6 @@ void FlyRewardMgr::OnAlreadyShowFlyReward(MsgArgs) {
     IsShowFly = true;
 }
 
-void FlyRewardMgr::OnHideFlyReward(MsgArgs) { IsShowFly = false; }
+void FlyRewardMgr::OnHideFlyReward(MsgArgs) {
+    IsShowFly = false;
+}

@@ -10,5 +10,7 @@ template <>
 struct qs::EnumInfo<FlyRewardType> {
     static constexpr std::string_view typeName = "FlyRewardType";
     static constexpr std::pair<FlyRewardType, std::string_view> entries[] = {
-        {FlyRewardType::Coin, "Coin"}, {FlyRewardType::Boost, "Boost"}, {FlyRewardType::DoubleIncome, "DoubleIncome"}};
+        {FlyRewardType::Coin, "Coin"},
+        {FlyRewardType::Boost, "Boost"},
+        {FlyRewardType::DoubleIncome, "DoubleIncome"}};
 };

@@ -4,7 +4,9 @@
 #include "engine/core/Time.h"
 #include "persistence/LocalSave.h"
 
-void InterstitialMgr::Init() { IsOverThreeMin = LocalSave::GetInt(IS_OVER_THREE_MIN, 0) == 1; }
+void InterstitialMgr::Init() {
+    IsOverThreeMin = LocalSave::GetInt(IS_OVER_THREE_MIN, 0) == 1;
+}
 
 void InterstitialMgr::m_Update() {
     if (IsOverThreeMin) return;

@@ -44,7 +44,9 @@ void OrvoMsgTipWindow::OnOpen() {
     StartClosing(SHOW_SECONDS);
 }
 
-void OrvoMsgTipWindow::OnPreClose() { CoDelegator::StopRoutine(closing); }
+void OrvoMsgTipWindow::OnPreClose() {
+    CoDelegator::StopRoutine(closing);
+}
 
 void OrvoMsgTipWindow::StartClosing(float wait) {
     CoDelegator::StopRoutine(closing);

@@ -16,4 +16,6 @@ void SDKBundle::TrackCustomEvent(std::string_view name, const nlohmann::json& ar
     qs::Analytics::Instance().Track(name, args);
 }
 
-void SDKBundle::TrackDesignEvent(std::string_view name) { qs::Analytics::Instance().Track(name); }
+void SDKBundle::TrackDesignEvent(std::string_view name) {
+    qs::Analytics::Instance().Track(name);
+}

@@ -1,9 +1,8 @@
 #pragma once
 // The game's bridge to the analytics service (and the owner of the advert service's settings).
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 class SDKBundle {

@@ -50,16 +50,20 @@ qs::Vec3 TransformHelper::GetRotPos(qs::Vec3 pos1, qs::Vec3 centerPos, float ang
     return {d.x * c - d.z * s + centerPos.x, centerPos.y, d.x * s + d.z * c + centerPos.z};
 }
 
-void TransformHelper::PuddingEffect(qs::GameObject* tf, qs::Vec3 originScale, qs::Vec3 startScale, float degree,
-                                    float time, qs::Ease ease) {
+void TransformHelper::PuddingEffect(qs::GameObject* tf, qs::Vec3 originScale, qs::Vec3 startScale,
+                                    float degree, float time, qs::Ease ease) {
     if (tf == nullptr) return;
     tf->transform().SetLocalScale(startScale);
     qs::Ref<qs::GameObject> target = tf;
     qs::Vec3 stretched = originScale + qs::Vec3{-degree, degree, -degree};
     qs::Vec3 squashed = originScale + qs::Vec3{degree / 2, -degree / 2, degree / 2};
-    qs::TweenLocalScale(target, stretched, time).SetEase(ease).OnComplete([target, squashed, originScale, time, ease] {
-        qs::TweenLocalScale(target, squashed, time).SetEase(ease).OnComplete([target, originScale, time, ease] {
-            qs::TweenLocalScale(target, originScale, time).SetEase(ease);
+    qs::TweenLocalScale(target, stretched, time)
+        .SetEase(ease)
+        .OnComplete([target, squashed, originScale, time, ease] {
+            qs::TweenLocalScale(target, squashed, time)
+                .SetEase(ease)
+                .OnComplete([target, originScale, time, ease] {
+                    qs::TweenLocalScale(target, originScale, time).SetEase(ease);
+                });
         });
-    });
 }

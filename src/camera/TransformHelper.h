@@ -22,6 +22,6 @@ public:
     static qs::Vec3 GetRotPos(qs::Vec3 pos1, qs::Vec3 centerPos, float angle, bool yAxis);
     // From `startScale` to `originScale` in three steps of `time` seconds: stretched up by `degree`,
     // squashed by half of it, then settled.
-    static void PuddingEffect(qs::GameObject* tf, qs::Vec3 originScale, qs::Vec3 startScale, float degree, float time,
-                              qs::Ease ease);
+    static void PuddingEffect(qs::GameObject* tf, qs::Vec3 originScale, qs::Vec3 startScale, float degree,
+                              float time, qs::Ease ease);
 };

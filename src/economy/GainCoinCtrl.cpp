@@ -47,7 +47,8 @@ void FxCoinProxy::Collect() {
     });
 }
 
-void GainCoinCtrl::ShowFlyEffect(int gain, qs::Vec3 start, qs::Vec3 final, int count, std::string_view iconStr) {
+void GainCoinCtrl::ShowFlyEffect(int gain, qs::Vec3 start, qs::Vec3 final, int count,
+                                 std::string_view iconStr) {
     UIRootTwoD* root = UIRootTwoD::Instance();
     qs::Transform* parent = root ? root->Panel(WindowType::System) : nullptr;
     for (int i = 0; i < count; ++i) {
@@ -56,6 +57,7 @@ void GainCoinCtrl::ShowFlyEffect(int gain, qs::Vec3 start, qs::Vec3 final, int c
         FxCoinProxy* coin = go->GetOrAddComponent<FxCoinProxy>();
         go->transform().SetParent(parent, qs::WorldStays::Yes);
         coin->Init(iconStr);
-        coin->Spawn(gain, start, final, 1, 0, 360.0f / static_cast<float>(count) * static_cast<float>(i), i, 1);
+        coin->Spawn(gain, start, final, 1, 0, 360.0f / static_cast<float>(count) * static_cast<float>(i), i,
+                    1);
     }
 }

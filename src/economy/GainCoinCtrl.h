@@ -20,8 +20,8 @@ public:
     static constexpr float SPEED = 8;
 
     void Init(std::string_view iconStr);
-    void Spawn(int gain, qs::Vec3 spawnPos, qs::Vec3 targetPos, float radius, float spawnTime, float totalTime,
-               int index, float size);
+    void Spawn(int gain, qs::Vec3 spawnPos, qs::Vec3 targetPos, float radius, float spawnTime,
+               float totalTime, int index, float size);
     void Collect();
 
     qs::Image* imgCoin = nullptr;

@@ -36,7 +36,8 @@ void ShowEarnProxy::ShowEarn(qs::Vec3 pos, double value) {
         if (const qs::Controller* c = player->controller())
             if (!c->states.empty()) player->Play(c->states[static_cast<size_t>(c->defaultState)].name, 0);
     }
-    TimeDelayCtrl::Instance()->AddDelay(SHOW_SECONDS, [this] { MoneyFxMgr::Instance().RecycleShowText(this); });
+    TimeDelayCtrl::Instance()->AddDelay(SHOW_SECONDS,
+                                        [this] { MoneyFxMgr::Instance().RecycleShowText(this); });
 }
 
 void ShowEarnProxy::Show() {

@@ -7,7 +7,9 @@
 
 namespace {
 // 5 to the power of the world index, as a single-precision power truncated to an integer.
-int WorldMultiplier() { return static_cast<int>(std::pow(5.0f, static_cast<float>(WorldMgr::Instance().CurWorldIndex))); }
+int WorldMultiplier() {
+    return static_cast<int>(std::pow(5.0f, static_cast<float>(WorldMgr::Instance().CurWorldIndex)));
+}
 } // namespace
 
 UpgradeInfo::UpgradeInfo(UpgradeType type) : upgradeType(type) {
@@ -24,7 +26,9 @@ void UpgradeInfo::SetLevel(int value) {
     save->SetInt(LEVEL, level);
 }
 
-double UpgradeInfo::GetCost() const { return curCost * WorldMultiplier(); }
+double UpgradeInfo::GetCost() const {
+    return curCost * WorldMultiplier();
+}
 
 bool UpgradeInfo::IsMax() const {
     switch (upgradeType) {
@@ -38,7 +42,9 @@ bool UpgradeInfo::IsMax() const {
     return false;
 }
 
-int UpgradeInfo::GetMergeLevel() const { return CraneMgr::Instance().GetMergeLevel(); }
+int UpgradeInfo::GetMergeLevel() const {
+    return CraneMgr::Instance().GetMergeLevel();
+}
 
 void UpgradeInfo::RefreshCost() {
     int L = level;

@@ -10,5 +10,7 @@ template <>
 struct qs::EnumInfo<UpgradeType> {
     static constexpr std::string_view typeName = "UpgradeType";
     static constexpr std::pair<UpgradeType, std::string_view> entries[] = {
-        {UpgradeType::AddCrane, "AddCrane"}, {UpgradeType::Merge, "Merge"}, {UpgradeType::AddIncome, "AddIncome"}};
+        {UpgradeType::AddCrane, "AddCrane"},
+        {UpgradeType::Merge, "Merge"},
+        {UpgradeType::AddIncome, "AddIncome"}};
 };

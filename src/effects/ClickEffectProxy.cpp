@@ -1,8 +1,7 @@
 #include "effects/ClickEffectProxy.h"
 
-#include "engine/scene/GameObject.h"
-
 #include "engine/content/FieldReader.h"
+#include "engine/scene/GameObject.h"
 
 bool ClickEffectProxy::LoadFields(const nlohmann::json& fields, std::string& error) {
     qs::FieldReader r(fields, error);

@@ -28,8 +28,8 @@ qs::GameObject* PlayFxProxy::PlayFx(std::string_view name, qs::Vec3 pos, qs::Vec
     return go;
 }
 
-qs::GameObject* PlayFxProxy::PlayFx_SlowClear(std::string_view name, qs::Vec3 pos, qs::Vec3 angle, float durTime,
-                                              float slowClearTime, float longTime) {
+qs::GameObject* PlayFxProxy::PlayFx_SlowClear(std::string_view name, qs::Vec3 pos, qs::Vec3 angle,
+                                              float durTime, float slowClearTime, float longTime) {
     qs::GameObject* go = Place(name, pos, angle);
     if (go == nullptr) return nullptr;
     qs::Ref<qs::GameObject> fx = go;
@@ -42,7 +42,8 @@ qs::GameObject* PlayFxProxy::PlayFx_SlowClear(std::string_view name, qs::Vec3 po
         }
         float start = effect->emissionRateMultiplier();
         qs::TweenFloat([effect] { return effect->emissionRateMultiplier(); },
-                       [effect](float m) { effect->SetEmissionRateMultiplier(m); }, 0.0f, slowClearTime, effect)
+                       [effect](float m) { effect->SetEmissionRateMultiplier(m); }, 0.0f, slowClearTime,
+                       effect)
             .OnComplete([fx, effect, start, longTime] {
                 TimeDelayCtrl::Instance()->AddDelay(longTime, [fx, start] {
                     qs::GameObject* o = fx.Get();

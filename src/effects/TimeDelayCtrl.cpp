@@ -49,5 +49,6 @@ void TimeDelayCtrl::StopDelay(TimeDelayProxy* delay) {
 }
 
 void TimeDelayCtrl::Update() {
-    for (size_t i = 0; i < delayList.size(); ++i) delayList[i]->Update(qs::Time::deltaTime);
+    for (size_t i = 0; i < delayList.size(); ++i)
+        delayList[i]->Update(qs::Time::deltaTime);
 }

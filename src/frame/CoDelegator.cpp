@@ -5,4 +5,6 @@ qs::RoutineHandle CoDelegator::StartRoutine(qs::Routine routine) {
     return qs::RoutineRunner::Instance().Start(std::move(routine));
 }
 
-void CoDelegator::StopRoutine(qs::RoutineHandle handle) { qs::RoutineRunner::Instance().Stop(handle); }
+void CoDelegator::StopRoutine(qs::RoutineHandle handle) {
+    qs::RoutineRunner::Instance().Stop(handle);
+}

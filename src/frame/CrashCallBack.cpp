@@ -23,7 +23,9 @@ void CrashCallBack::Awake() {
     qs::CrashHandler::Init(callbacks);
 }
 
-void CrashCallBack::CarshInitCallBack() { qs::log::Info("【CrashCallBack :InitCarshCallBack"); }
+void CrashCallBack::CarshInitCallBack() {
+    qs::log::Info("【CrashCallBack :InitCarshCallBack");
+}
 
 void CrashCallBack::CarshCallBack() {
     FlushIfSafe();

@@ -12,8 +12,8 @@ template <>
 struct qs::EnumInfo<GameState> {
     static constexpr std::string_view typeName = "GameState";
     static constexpr std::pair<GameState, std::string_view> entries[] = {{GameState::None, "None"},
-                                                                          {GameState::Loading, "Loading"},
-                                                                          {GameState::Main, "Main"},
-                                                                          {GameState::Battle, "Battle"},
-                                                                          {GameState::GameOver, "GameOver"}};
+                                                                         {GameState::Loading, "Loading"},
+                                                                         {GameState::Main, "Main"},
+                                                                         {GameState::Battle, "Battle"},
+                                                                         {GameState::GameOver, "GameOver"}};
 };

@@ -7,7 +7,8 @@
 void GameStateMgr::SwitchState(GameState state) {
     if (state == curState) qs::log::Error("The Same State, Please Check Code");
     curState = state;
-    for (int group = 0; group < GAME_STATE_COUNT; ++group) WindowMgr::Instance().CloseGroupWindow(group);
+    for (int group = 0; group < GAME_STATE_COUNT; ++group)
+        WindowMgr::Instance().CloseGroupWindow(group);
     switch (curState) {
     case GameState::None:
         break;

@@ -20,10 +20,9 @@
 #include "template/SoundPlayer.h"
 #include "template/TemplateManagers.h"
 
-#include <nlohmann/json.hpp>
-
 #include <clocale>
 #include <locale>
+#include <nlohmann/json.hpp>
 
 bool Launch::LoadFields(const nlohmann::json& fields, std::string& error) {
     auto it = fields.find("OpenWindowCurve");
@@ -52,7 +51,9 @@ void Launch::Awake() {
     gameObject().persistent = true;
 }
 
-void Launch::Start() { CoDelegator::StartRoutine(InitClient()); }
+void Launch::Start() {
+    CoDelegator::StartRoutine(InitClient());
+}
 
 qs::Routine Launch::InitClient() {
     RefDataMgr::Instance().InitBasic();
@@ -102,7 +103,9 @@ void Launch::SaveFlush() {
     LocalSave::SaveAll();
 }
 
-void Launch::OnApplicationQuit() { SaveFlush(); }
+void Launch::OnApplicationQuit() {
+    SaveFlush();
+}
 
 void Launch::OnApplicationFocus(bool focus) {
     if (!focus) SaveFlush();

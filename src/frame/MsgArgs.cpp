@@ -5,7 +5,8 @@
 namespace msg_detail {
 void ThrowArgError(MsgArgs args, size_t index, const char* expected) {
     std::string what = "message argument " + std::to_string(index) + ": expected " + expected;
-    what += index < args.size() ? ", found another type" : ", but the array holds " + std::to_string(args.size());
+    what +=
+        index < args.size() ? ", found another type" : ", but the array holds " + std::to_string(args.size());
     throw MsgArgError(what);
 }
 } // namespace msg_detail

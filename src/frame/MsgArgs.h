@@ -31,18 +31,28 @@ template <typename T>
 T ArgAs(MsgArgs args, size_t index) {
     if (index < args.size())
         if (const T* v = std::get_if<T>(&args[index])) return *v;
-    const char* expected = std::is_same_v<T, bool>      ? "bool"
-                           : std::is_same_v<T, int32_t> ? "int"
-                           : std::is_same_v<T, double>  ? "double"
+    const char* expected = std::is_same_v<T, bool>       ? "bool"
+                           : std::is_same_v<T, int32_t>  ? "int"
+                           : std::is_same_v<T, double>   ? "double"
                            : std::is_same_v<T, qs::Vec3> ? "position"
                                                          : "pointer event";
     msg_detail::ThrowArgError(args, index, expected);
 }
 
-inline bool ArgBool(MsgArgs a, size_t i) { return ArgAs<bool>(a, i); }
-inline int32_t ArgInt(MsgArgs a, size_t i) { return ArgAs<int32_t>(a, i); }
-inline double ArgDouble(MsgArgs a, size_t i) { return ArgAs<double>(a, i); }
+inline bool ArgBool(MsgArgs a, size_t i) {
+    return ArgAs<bool>(a, i);
+}
+inline int32_t ArgInt(MsgArgs a, size_t i) {
+    return ArgAs<int32_t>(a, i);
+}
+inline double ArgDouble(MsgArgs a, size_t i) {
+    return ArgAs<double>(a, i);
+}
 // A 32-bit float read of a value sent as a 64-bit float or an integer.
 float ArgFloat(MsgArgs a, size_t i);
-inline qs::Vec3 ArgVec3(MsgArgs a, size_t i) { return ArgAs<qs::Vec3>(a, i); }
-inline const qs::PointerEventData* ArgPointer(MsgArgs a, size_t i) { return ArgAs<const qs::PointerEventData*>(a, i); }
+inline qs::Vec3 ArgVec3(MsgArgs a, size_t i) {
+    return ArgAs<qs::Vec3>(a, i);
+}
+inline const qs::PointerEventData* ArgPointer(MsgArgs a, size_t i) {
+    return ArgAs<const qs::PointerEventData*>(a, i);
+}

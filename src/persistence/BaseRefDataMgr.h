@@ -23,7 +23,8 @@ public:
     static qs::Routine Co_LoadGeneric(std::map<TKey, TRef>& _table) {
         ++pendings;
         StartLoad<TKey, TRef>(_table);
-        while (pendings > 0) co_await qs::WaitFrame{};
+        while (pendings > 0)
+            co_await qs::WaitFrame{};
     }
 
     // The same load without waiting.
@@ -52,9 +53,12 @@ public:
         auto cell = _value.find(keyColumn);
         TKey key{};
         if (cell != _value.end()) {
-            if constexpr (std::is_same_v<TKey, int>) key = ParseIntOr(cell->second, 0);
-            else if constexpr (std::is_same_v<TKey, std::string>) key = cell->second;
-            else if constexpr (std::is_enum_v<TKey>) key = qs::EnumParse<TKey>(cell->second, qs::IgnoreCase::Yes).value_or(TKey{});
+            if constexpr (std::is_same_v<TKey, int>)
+                key = ParseIntOr(cell->second, 0);
+            else if constexpr (std::is_same_v<TKey, std::string>)
+                key = cell->second;
+            else if constexpr (std::is_enum_v<TKey>)
+                key = qs::EnumParse<TKey>(cell->second, qs::IgnoreCase::Yes).value_or(TKey{});
         }
         record.LoadByLine(_value, _line);
         RefBase::ClearData();

@@ -5,9 +5,13 @@
 #include <set>
 
 std::string_view TrimWhite(std::string_view s) {
-    auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!s.empty() && white(s.front())) s.remove_prefix(1);
-    while (!s.empty() && white(s.back())) s.remove_suffix(1);
+    auto white = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
+    while (!s.empty() && white(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && white(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -17,7 +21,8 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
     size_t start = 0;
     for (;;) {
         size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        cells.push_back(
+            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
@@ -49,7 +54,8 @@ TableRows D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
         ++n;
         if (TrimWhite(piece).empty()) continue;
         if (n == fieldLine) {
-            for (std::string_view cell : SplitTabs(piece)) fields.emplace_back(TrimWhite(cell));
+            for (std::string_view cell : SplitTabs(piece))
+                fields.emplace_back(TrimWhite(cell));
             haveFields = true;
             continue;
         }
@@ -65,8 +71,8 @@ TableRows D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vi
         }
         std::string key(cells[0]);
         if (keys.count(key) != 0) {
-            qs::log::Error("ParseTable duplicate row key \"{}\", table: {}, line: {}; the row is skipped", key,
-                           tableName, n);
+            qs::log::Error("ParseTable duplicate row key \"{}\", table: {}, line: {}; the row is skipped",
+                           key, tableName, n);
             continue;
         }
         keys.insert(key);

@@ -4,9 +4,13 @@
 
 namespace {
 std::string_view Trim(std::string_view s) {
-    auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!s.empty() && white(s.front())) s.remove_prefix(1);
-    while (!s.empty() && white(s.back())) s.remove_suffix(1);
+    auto white = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
+    while (!s.empty() && white(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && white(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -33,9 +37,13 @@ bool ParseValueText(std::string_view text, std::string& out) {
     return true;
 }
 
-bool ParseValueText(std::string_view text, int32_t& out) { return ParseInteger(text, out); }
+bool ParseValueText(std::string_view text, int32_t& out) {
+    return ParseInteger(text, out);
+}
 
-bool ParseValueText(std::string_view text, int64_t& out) { return ParseInteger(text, out); }
+bool ParseValueText(std::string_view text, int64_t& out) {
+    return ParseInteger(text, out);
+}
 
 bool ParseValueText(std::string_view text, float& out) {
     text = Trim(text);
@@ -54,8 +62,11 @@ bool ParseValueText(std::string_view text, float& out) {
 
 bool ParseValueText(std::string_view text, bool& out) {
     text = Trim(text);
-    if (qs::EqualsIgnoreCase(text, "true")) out = true;
-    else if (qs::EqualsIgnoreCase(text, "false")) out = false;
-    else return false;
+    if (qs::EqualsIgnoreCase(text, "true"))
+        out = true;
+    else if (qs::EqualsIgnoreCase(text, "false"))
+        out = false;
+    else
+        return false;
     return true;
 }

@@ -21,12 +21,18 @@ bool ParseValueText(std::string_view text, bool& out);
 
 template <typename T>
 const char* ParseTypeName() {
-    if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, int32_t>) return "int";
-    else if constexpr (std::is_same_v<T, int64_t>) return "long";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, bool>) return "bool";
-    else return qs::EnumInfo<T>::typeName.data();
+    if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return "int";
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return "long";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else
+        return qs::EnumInfo<T>::typeName.data();
 }
 
 // The cell converter: an empty text gives "" for strings and the type's default otherwise; any other
@@ -36,8 +42,10 @@ bool ParseValue(std::string_view value, T& out) {
     out = T{};
     if (value.empty()) return true;
     std::string_view text = value;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     bool ok;
     const char* why = "not a valid value";
     if constexpr (std::is_enum_v<T>) {

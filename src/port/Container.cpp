@@ -28,8 +28,10 @@ void Container::ToPutPoint(ContainerPoint* _putPoint, double _reward) {
 }
 
 void Container::m_Update(float speedMul) {
-    if (State == ContainerState::ToCrane) StepToCrane(speedMul);
-    else if (State == ContainerState::ToPoint) StepToPoint(speedMul);
+    if (State == ContainerState::ToCrane)
+        StepToCrane(speedMul);
+    else if (State == ContainerState::ToPoint)
+        StepToPoint(speedMul);
 }
 
 void Container::StepToCrane(float speedMul) {

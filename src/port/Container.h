@@ -18,11 +18,11 @@ enum class ContainerState : int32_t { None = 0, ToPoint = 1, ToCrane = 2, ToCran
 template <>
 struct qs::EnumInfo<ContainerState> {
     static constexpr std::string_view typeName = "ContainerState";
-    static constexpr std::pair<ContainerState, std::string_view> entries[] = {{ContainerState::None, "None"},
-                                                                              {ContainerState::ToPoint, "ToPoint"},
-                                                                              {ContainerState::ToCrane, "ToCrane"},
-                                                                              {ContainerState::ToCranePoint,
-                                                                               "ToCranePoint"}};
+    static constexpr std::pair<ContainerState, std::string_view> entries[] = {
+        {ContainerState::None, "None"},
+        {ContainerState::ToPoint, "ToPoint"},
+        {ContainerState::ToCrane, "ToCrane"},
+        {ContainerState::ToCranePoint, "ToCranePoint"}};
 };
 
 // Totals of what landed on ships since start, for checks that every container's money was booked.

@@ -15,7 +15,9 @@ void CraneInfo::SetCarPoint(CranePoint* point) {
     if (cranePoint != nullptr) cranePoint->SetUse(true);
 }
 
-double CraneInfo::GetIncome() const { return CraneMgr::Instance().GetCarIncome(Level); }
+double CraneInfo::GetIncome() const {
+    return CraneMgr::Instance().GetCarIncome(Level);
+}
 
 void CraneInfo::ClearData() {
     View = nullptr;

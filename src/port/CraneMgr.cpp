@@ -81,8 +81,10 @@ CraneView* CraneMgr::AddCraneView(CraneInfo& info) {
 void CraneMgr::MergeNewCar(int level) {
     CraneInfo* info = AddCraneInfo(level);
     CraneView* view = AddCraneView(*info);
-    if (level == 0) view->PlayAddFx();
-    else view->PlayMergeFX();
+    if (level == 0)
+        view->PlayAddFx();
+    else
+        view->PlayMergeFX();
     Send::SendMsg(SendType::RefreshBottomView);
     std::string key = "IsNewCar_" + std::to_string(level);
     if (LocalSave::GetBool(key, true)) {
@@ -154,9 +156,10 @@ std::vector<int> CraneMgr::ReadStoredLevels() {
         levels.push_back(level);
     }
     if (dropped > 0)
-        qs::log::Error("save: {} held {} crane entr{} that could not be placed (a level outside 0 to {}, not a "
-                       "whole number, or more than {} cranes); dropped",
-                       fullKey, dropped, dropped == 1 ? "y" : "ies", MAX_LEVEL, MAX_COUNT);
+        qs::log::Error(
+            "save: {} held {} crane entr{} that could not be placed (a level outside 0 to {}, not a "
+            "whole number, or more than {} cranes); dropped",
+            fullKey, dropped, dropped == 1 ? "y" : "ies", MAX_LEVEL, MAX_COUNT);
     return levels;
 }
 
@@ -183,7 +186,8 @@ void CraneMgr::LoadCraneData() {
 
 void CraneMgr::LoadCraneView() {
     for (auto& [key, list] : infoDic)
-        for (CraneInfo* info : list) AddCraneView(*info);
+        for (CraneInfo* info : list)
+            AddCraneView(*info);
 }
 
 void CraneMgr::ClearAllData() {
@@ -197,12 +201,17 @@ void CraneMgr::ClearAllData() {
 }
 
 void CraneMgr::m_Update() {
-    for (size_t i = 0; i < viewList.size(); ++i) viewList[i]->m_Update();
+    for (size_t i = 0; i < viewList.size(); ++i)
+        viewList[i]->m_Update();
 }
 
-void CraneMgr::OnAddCar(MsgArgs _objs) { MergeNewCar(ArgInt(_objs, 0)); }
+void CraneMgr::OnAddCar(MsgArgs _objs) {
+    MergeNewCar(ArgInt(_objs, 0));
+}
 
-void CraneMgr::OnSaveGame(MsgArgs) { Save(); }
+void CraneMgr::OnSaveGame(MsgArgs) {
+    Save();
+}
 
 void CraneMgr::OnBoostOpen(MsgArgs _objs) {
     bool open = ArgBool(_objs, 0);
@@ -213,10 +222,12 @@ void CraneMgr::OnBoostOpen(MsgArgs _objs) {
 }
 
 void CraneMgr::OnClickBoostOpen(MsgArgs) {
-    for (CraneView* view : viewList) view->RefreshSpeed();
+    for (CraneView* view : viewList)
+        view->RefreshSpeed();
 }
 
 void CraneMgr::OnDoubleIncomOpen(MsgArgs _objs) {
     bool open = ArgBool(_objs, 0);
-    for (CraneView* view : viewList) view->ShowAdMoneyFX(open);
+    for (CraneView* view : viewList)
+        view->ShowAdMoneyFX(open);
 }

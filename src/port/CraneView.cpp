@@ -25,7 +25,8 @@ constexpr float TRUCK_PARK = 20;
 constexpr float TRUCK_LOAD = 13;
 
 void PopIn(qs::GameObject* go) {
-    TransformHelper::PuddingEffect(go, qs::Vec3::One(), qs::Vec3::Zero(), POP_DEGREE, POP_STEP, qs::Ease::InSine);
+    TransformHelper::PuddingEffect(go, qs::Vec3::One(), qs::Vec3::Zero(), POP_DEGREE, POP_STEP,
+                                   qs::Ease::InSine);
 }
 } // namespace
 
@@ -39,7 +40,8 @@ void CraneView::SetGO(qs::GameObject* itemGO) {
     animCallback = anim ? anim->gameObject().GetOrAddComponent<AnimCallback>() : nullptr;
 
     for (auto [name, slot] : {std::pair{"fx_ADMoney", &adMoneyFX}, std::pair{"fx_ADSpeed", &adSpeedFX}}) {
-        qs::GameObject* fx = ObjectPool::Instance().Get(PlayFxProxy::FOLDER, name, &itemGO->transform(), true);
+        qs::GameObject* fx =
+            ObjectPool::Instance().Get(PlayFxProxy::FOLDER, name, &itemGO->transform(), true);
         if (fx != nullptr) fx->transform().SetLocalEulerAngles({-90, 0, 0});
         *slot = fx;
     }
@@ -126,7 +128,8 @@ void CraneView::CraneTryGet() {
     getContainer = ContainerMgr::Instance().GetContainer(level, world ? world->OtherRoot : nullptr);
     if (containerRoot != nullptr)
         if (qs::Transform* top = containerRoot->GetChild(containerCount - 1))
-            if (qs::GameObject* cgo = getContainer->ItemGO.Get()) cgo->transform().SetPosition(top->position());
+            if (qs::GameObject* cgo = getContainer->ItemGO.Get())
+                cgo->transform().SetPosition(top->position());
     qs::GameObject* box = boxGO.Get();
     getContainer->FlyToCrane([this] { GetContainerCallback(); }, box ? &box->transform() : nullptr);
     if (containerCount > 1) {
@@ -191,16 +194,23 @@ void CraneView::PlayEffect(const qs::Ref<qs::GameObject>& fx, bool isPlay) {
     qs::GameObject* go = fx.Get();
     auto* effect = go ? go->GetComponent<qs::ParticleEffect>() : nullptr;
     if (effect == nullptr) return;
-    if (isPlay) effect->Play();
-    else effect->Stop();
+    if (isPlay)
+        effect->Play();
+    else
+        effect->Stop();
 }
 
-void CraneView::ShowAdMoneyFX(bool isPlay) { PlayEffect(adMoneyFX, isPlay); }
+void CraneView::ShowAdMoneyFX(bool isPlay) {
+    PlayEffect(adMoneyFX, isPlay);
+}
 
-void CraneView::ShowAdSpeedFX(bool isPlay) { PlayEffect(adSpeedFX, isPlay); }
+void CraneView::ShowAdSpeedFX(bool isPlay) {
+    PlayEffect(adSpeedFX, isPlay);
+}
 
 void CraneView::PlayAddFx() {
-    if (qs::GameObject* go = ItemGO.Get()) PlayFxProxy::Instance().PlayFx("fx_SmokeAdd", go->transform().position(), fxAngle, 3);
+    if (qs::GameObject* go = ItemGO.Get())
+        PlayFxProxy::Instance().PlayFx("fx_SmokeAdd", go->transform().position(), fxAngle, 3);
 }
 
 void CraneView::PlayMergeFX() {

@@ -12,17 +12,23 @@
 #include <cstdio>
 
 namespace {
-float XOf(const qs::Transform* t) { return t ? t->position().x : 0.0f; }
+float XOf(const qs::Transform* t) {
+    return t ? t->position().x : 0.0f;
+}
 } // namespace
 
 void ShipMgr::InitMsg() {
-    Send::RegisterMsg(SendType::ClearAllContainer, BroadcastCallBack::Of<&ShipMgr::OnClearAllContainer>(this));
-    Send::RegisterMsg(SendType::ShowContainerEffect, BroadcastCallBack::Of<&ShipMgr::OnShowContainerEffect>(this));
+    Send::RegisterMsg(SendType::ClearAllContainer,
+                      BroadcastCallBack::Of<&ShipMgr::OnClearAllContainer>(this));
+    Send::RegisterMsg(SendType::ShowContainerEffect,
+                      BroadcastCallBack::Of<&ShipMgr::OnShowContainerEffect>(this));
 }
 
 void ShipMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::ClearAllContainer, BroadcastCallBack::Of<&ShipMgr::OnClearAllContainer>(this));
-    Send::UnregisterMsg(SendType::ShowContainerEffect, BroadcastCallBack::Of<&ShipMgr::OnShowContainerEffect>(this));
+    Send::UnregisterMsg(SendType::ClearAllContainer,
+                        BroadcastCallBack::Of<&ShipMgr::OnClearAllContainer>(this));
+    Send::UnregisterMsg(SendType::ShowContainerEffect,
+                        BroadcastCallBack::Of<&ShipMgr::OnShowContainerEffect>(this));
 }
 
 void ShipMgr::LoadShipView() {
@@ -30,9 +36,12 @@ void ShipMgr::LoadShipView() {
     for (int i = 0; i < SHIP_MAX_COUNT; ++i) {
         ShipView* ship = CreateShip();
         float x;
-        if (i == 0) x = first ? FIRST_START_X0 : firstShip_X;
-        else if (i == 1 && first) x = FIRST_START_X1;
-        else x = GetShipBirthX(*ship, *viewList.back());
+        if (i == 0)
+            x = first ? FIRST_START_X0 : firstShip_X;
+        else if (i == 1 && first)
+            x = FIRST_START_X1;
+        else
+            x = GetShipBirthX(*ship, *viewList.back());
         ship->SetPosX(x);
         viewList.push_back(ship);
     }
@@ -122,5 +131,6 @@ void ShipMgr::OnClearAllContainer(MsgArgs) {
 }
 
 void ShipMgr::OnShowContainerEffect(MsgArgs) {
-    for (ShipView* ship : viewList) ship->ShowContainerEffect();
+    for (ShipView* ship : viewList)
+        ship->ShowContainerEffect();
 }

@@ -14,7 +14,9 @@
 #include <cmath>
 
 namespace {
-float XOf(const qs::Transform* t) { return t ? t->position().x : 0.0f; }
+float XOf(const qs::Transform* t) {
+    return t ? t->position().x : 0.0f;
+}
 } // namespace
 
 void ShipView::SetGO(qs::GameObject* go) {
@@ -44,7 +46,8 @@ void ShipView::InitContainerPoint() {
 }
 
 void ShipView::ClearContainerPoint() {
-    for (ContainerPoint* p : containerPointList) containerPointPool.Recycle(p);
+    for (ContainerPoint* p : containerPointList)
+        containerPointPool.Recycle(p);
     containerPointList.clear();
 }
 
@@ -63,7 +66,8 @@ float ShipView::PosX() const {
 void ShipView::m_Update() {
     if (!isShow) return;
     float m = FlyRewardMgr::Instance().SpeedMultiplier();
-    for (size_t i = 0; i < containerList.size(); ++i) containerList[i]->m_Update(m);
+    for (size_t i = 0; i < containerList.size(); ++i)
+        containerList[i]->m_Update(m);
     if (qs::GameObject* go = ItemGO.Get()) {
         qs::Vec3 p = go->transform().position();
         go->transform().SetPosition({p.x - speed * qs::Time::deltaTime * m, p.y, p.z});
@@ -96,7 +100,8 @@ ContainerPoint* ShipView::GetContainerPoint(qs::Vec3 cranePos) {
         if (p->IsMax()) continue;
         qs::GameObject* node = p->ItemGO.Get();
         if (node == nullptr) continue;
-        float score = qs::Distance(cranePos, node->transform().position()) + 2.0f * static_cast<float>(p->containerCount);
+        float score = qs::Distance(cranePos, node->transform().position()) +
+                      2.0f * static_cast<float>(p->containerCount);
         if (score < best) {
             best = score;
             chosen = p;
@@ -136,17 +141,23 @@ void ShipView::ShowContainerEffect() {
 }
 
 void ShipView::RecycleAllContainer() {
-    for (Container* c : containerList) ContainerMgr::Instance().RecycleContainer(c);
+    for (Container* c : containerList)
+        ContainerMgr::Instance().RecycleContainer(c);
     containerList.clear();
 }
 
 void ShipView::ResetContainerPoint() {
-    for (ContainerPoint* p : containerPointList) p->Reset();
+    for (ContainerPoint* p : containerPointList)
+        p->Reset();
 }
 
-void ShipView::Clear() { ShipMgr::Instance().RecycleShip(this); }
+void ShipView::Clear() {
+    ShipMgr::Instance().RecycleShip(this);
+}
 
-void ShipView::Show() { ComponentItem::Show(); }
+void ShipView::Show() {
+    ComponentItem::Show();
+}
 
 void ShipView::ClearData() {
     isShow = false;

@@ -8,15 +8,14 @@
 #include "port/CraneView.h"
 #include "port/TruckMgr.h"
 
-
 struct TruckRoutines {
     static qs::Routine CoPutContainer(TruckView* truck) {
         for (int i = static_cast<int>(truck->containerList.size()) - 1; i >= 0; --i) {
             CraneView* crane = truck->craneView;
             if (crane == nullptr || i >= static_cast<int>(truck->containerList.size())) break;
             qs::Vec3 target = crane->GetNextPutContainerPos();
-            truck->containerList[static_cast<size_t>(i)]->PutToCrane([truck] { truck->ContainerPutToCrane(); }, target,
-                                                                     TruckView::HAND_OVER_SECONDS);
+            truck->containerList[static_cast<size_t>(i)]->PutToCrane(
+                [truck] { truck->ContainerPutToCrane(); }, target, TruckView::HAND_OVER_SECONDS);
             crane->AddPrepareCount();
             co_await qs::WaitSeconds{truck->putInterval};
         }
@@ -79,7 +78,9 @@ void TruckView::DriveTo(qs::Vec3 target, bool handOverOnArrival) {
     RefreshSpeed();
 }
 
-void TruckView::StartHandOver() { putContainer = CoDelegator::StartRoutine(TruckRoutines::CoPutContainer(this)); }
+void TruckView::StartHandOver() {
+    putContainer = CoDelegator::StartRoutine(TruckRoutines::CoPutContainer(this));
+}
 
 void TruckView::TransContainer() {
     Shipment();
@@ -102,7 +103,8 @@ void TruckView::ContainerPutToCrane() {
 }
 
 void TruckView::ClearAllContainer() {
-    for (Container* c : containerList) ContainerMgr::Instance().RecycleContainer(c);
+    for (Container* c : containerList)
+        ContainerMgr::Instance().RecycleContainer(c);
     containerList.clear();
 }
 

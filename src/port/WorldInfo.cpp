@@ -7,7 +7,8 @@
 #include "port/WorldMgr.h"
 
 WorldInfo::WorldInfo(int index) : WorldIndex(index) {
-    for (int i = 0; i < CRANE_MAX_COUNT; ++i) cranePointList.push_back(std::make_unique<CranePoint>(i));
+    for (int i = 0; i < CRANE_MAX_COUNT; ++i)
+        cranePointList.push_back(std::make_unique<CranePoint>(i));
     save = std::make_unique<SaveProxy>(std::vector<std::string>{GetSaveBaseKey()});
 }
 
@@ -41,7 +42,8 @@ CranePoint* WorldInfo::GetCanUseCranePoint() {
 void WorldInfo::RefreshPersecondIncome() {
     double sum = 0;
     for (const auto& [level, list] : CraneMgr::Instance().InfoDic())
-        for (const CraneInfo* info : list) sum += info->GetIncome();
+        for (const CraneInfo* info : list)
+            sum += info->GetIncome();
     PersecondIncome = sum / 6;
     Send::SendMsg(SendType::RefreshPersecondIncomeText);
 }

@@ -8,7 +8,8 @@
 void WorldMgr::InitMsg() {
     Send::RegisterMsg(SendType::ToWorld, BroadcastCallBack::Of<&WorldMgr::OnToWorld>(this));
     Send::RegisterMsg(SendType::ToNextWorld, BroadcastCallBack::Of<&WorldMgr::OnToNextWorld>(this));
-    Send::RegisterMsg(SendType::RefreshPersecondIncome, BroadcastCallBack::Of<&WorldMgr::OnRefreshPersecondIncome>(this));
+    Send::RegisterMsg(SendType::RefreshPersecondIncome,
+                      BroadcastCallBack::Of<&WorldMgr::OnRefreshPersecondIncome>(this));
 }
 
 void WorldMgr::ClearMsg() {
@@ -31,7 +32,8 @@ void WorldMgr::LoadWorld() {
 }
 
 void WorldMgr::AddWorldView(WorldInfo& info) {
-    qs::GameObject* go = ObjectPool::Instance().Get("World", "World_" + std::to_string(info.WorldIndex), false);
+    qs::GameObject* go =
+        ObjectPool::Instance().Get("World", "World_" + std::to_string(info.WorldIndex), false);
     auto view = std::make_unique<WorldView>(go);
     view->worldInfo = &info;
     viewList.push_back(std::move(view));
@@ -39,7 +41,8 @@ void WorldMgr::AddWorldView(WorldInfo& info) {
 }
 
 void WorldMgr::m_Update() {
-    for (size_t i = 0; i < infoList.size(); ++i) infoList[i]->m_Update();
+    for (size_t i = 0; i < infoList.size(); ++i)
+        infoList[i]->m_Update();
 }
 
 WorldView* WorldMgr::GetCurWorldView() const {

@@ -8,7 +8,8 @@ WorldView::WorldView(qs::GameObject* itemgo) : ItemGO(itemgo) {
     OtherRoot = t.Find("OtherRoot");
     cranePointList.clear();
     if (qs::Transform* points = t.Find("CranePointRoot"))
-        for (int i = 0; i < points->childCount(); ++i) cranePointList.push_back(points->GetChild(i));
+        for (int i = 0; i < points->childCount(); ++i)
+            cranePointList.push_back(points->GetChild(i));
 }
 
 qs::Transform* WorldView::GetCranePoint(int index) const {

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 
 namespace {
@@ -81,7 +80,8 @@ TEST_F(ScriptCommands, UiDescribesAnElementAndItsText) {
     EXPECT_EQ(j["scale"], nlohmann::json::array({1.0, 1.0, 1.0}));
 
     ASSERT_EQ(Run("ui OrvoMsgTipWindow Root/#1\n"), 0);
-    EXPECT_EQ(LastJson()["interactable"], true) << "#1 is the second child of Root, the close button: " << out.str() << err.str();
+    EXPECT_EQ(LastJson()["interactable"], true)
+        << "#1 is the second child of Root, the close button: " << out.str() << err.str();
 
     ASSERT_EQ(Run("ui OrvoMsgTipWindow Root/nothing\n"), 0);
     EXPECT_EQ(LastJson()["found"], false);
@@ -150,7 +150,8 @@ TEST_F(ScriptCommands, GesturesReachTheInputState) {
         qs::Input::BeginFrame();
         if (pinch.Advance(host) != ScriptRunner::Want::Frame) break;
         if (qs::Input::touchCount() == 2 && qs::Input::GetTouch(0).phase == qs::TouchPhase::Moved) {
-            EXPECT_LE(qs::Distance(qs::Input::GetTouch(0).position, qs::Input::GetTouch(1).position), 300.01f);
+            EXPECT_LE(qs::Distance(qs::Input::GetTouch(0).position, qs::Input::GetTouch(1).position),
+                      300.01f);
         }
     }
     EXPECT_EQ(qs::Input::touchCount(), 0);

@@ -2,12 +2,11 @@
 
 #include "support/Process.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 using testsupport::Lines;
@@ -75,7 +74,8 @@ TEST(StartupScenario, MalformedScriptLineStopsTheScriptWithStatusTwo) {
     };
     const Case cases[] = {
         {"frames 2\nstate\nbogus\nstate\n", "script:3: error: unknown command \"bogus\"", 1},
-        {"# comment\nframes x\nstate\n", "script:2: error: frames needs a whole number of frames, not \"x\"", 0},
+        {"# comment\nframes x\nstate\n", "script:2: error: frames needs a whole number of frames, not \"x\"",
+         0},
         {"state\nwait\n", "script:2: error: wait takes 1 argument", 1},
         {"focus 2\n", "script:1: error: focus takes 0 or 1, not \"2\"", 0},
     };

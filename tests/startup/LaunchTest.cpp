@@ -1,9 +1,9 @@
-#include "StartupFixture.h"
+#include "frame/Launch.h"
 
+#include "StartupFixture.h"
 #include "engine/core/Screen.h"
 #include "frame/CoDelegator.h"
 #include "frame/GameStateMgr.h"
-#include "frame/Launch.h"
 #include "frame/Send.h"
 #include "persistence/LocalSave.h"
 #include "template/SoundPlayer.h"

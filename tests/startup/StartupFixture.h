@@ -38,6 +38,7 @@ protected:
         ASSERT_TRUE(qs::LoadSceneFile("Scene/Launch", error)) << error;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) qs::PlayerLoop::Frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            qs::PlayerLoop::Frame(1.0f / 60.0f);
     }
 };

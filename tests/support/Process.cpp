@@ -1,12 +1,11 @@
 #include "support/Process.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,9 +25,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& input) {
     TempDir io;
     auto inPath = io.path() / "in", outPath = io.path() / "out", errPath = io.path() / "err";
-    {
-        std::ofstream(inPath, std::ios::binary) << input;
-    }
+    { std::ofstream(inPath, std::ios::binary) << input; }
     ProcessResult result;
     pid_t pid = fork();
     if (pid == 0) {
@@ -39,7 +36,8 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::string
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -74,7 +72,8 @@ RunningProcess::RunningProcess(const std::vector<std::string>& args) {
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -135,7 +134,8 @@ std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream ss(text);
     std::string line;
-    while (std::getline(ss, line)) lines.push_back(line);
+    while (std::getline(ss, line))
+        lines.push_back(line);
     return lines;
 }
 

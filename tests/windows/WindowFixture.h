@@ -19,10 +19,9 @@
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowMgr.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,22 +30,23 @@ inline std::vector<std::string>& HookLog() {
     return log;
 }
 
-#define QS_TEST_WINDOW(Name)                                                                                     \
-    class Name : public BaseWindowWrapper<Name> {                                                                \
-        QS_COMPONENT(Name)                                                                                       \
-    public:                                                                                                      \
-        void InitCtrl() override { HookLog().push_back(#Name ".InitCtrl"); }                                     \
-        void OnPreOpen() override { HookLog().push_back(#Name ".OnPreOpen"); }                                   \
-        void InitMsg() override { HookLog().push_back(#Name ".InitMsg"); }                                       \
-        void OnOpen() override {                                                                                 \
-            HookLog().push_back(std::string(#Name ".OnOpen") + (gameObject().activeSelf() ? "" : " (inactive)")); \
-        }                                                                                                        \
-        void ClearMsg() override { HookLog().push_back(#Name ".ClearMsg"); }                                     \
-        void OnPreClose() override { HookLog().push_back(#Name ".OnPreClose"); }                                 \
-        void OnClose() override {                                                                                \
-            BaseWindow::OnClose();                                                                               \
-            HookLog().push_back(#Name ".OnClose");                                                               \
-        }                                                                                                        \
+#define QS_TEST_WINDOW(Name)                                                                                 \
+    class Name : public BaseWindowWrapper<Name> {                                                            \
+        QS_COMPONENT(Name)                                                                                   \
+    public:                                                                                                  \
+        void InitCtrl() override { HookLog().push_back(#Name ".InitCtrl"); }                                 \
+        void OnPreOpen() override { HookLog().push_back(#Name ".OnPreOpen"); }                               \
+        void InitMsg() override { HookLog().push_back(#Name ".InitMsg"); }                                   \
+        void OnOpen() override {                                                                             \
+            HookLog().push_back(std::string(#Name ".OnOpen") +                                               \
+                                (gameObject().activeSelf() ? "" : " (inactive)"));                           \
+        }                                                                                                    \
+        void ClearMsg() override { HookLog().push_back(#Name ".ClearMsg"); }                                 \
+        void OnPreClose() override { HookLog().push_back(#Name ".OnPreClose"); }                             \
+        void OnClose() override {                                                                            \
+            BaseWindow::OnClose();                                                                           \
+            HookLog().push_back(#Name ".OnClose");                                                           \
+        }                                                                                                    \
     };
 
 QS_TEST_WINDOW(PlainWin)
@@ -107,16 +107,19 @@ protected:
     void Layout(const std::string& name, const nlohmann::json& info) {
         nlohmann::json windowInfo = info;
         windowInfo["type"] = "WindowInfo";
-        nlohmann::json layout = {
-            {"name", "Win_" + name},
-            {"components",
-             {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
-              windowInfo,
-              {{"type", name}}}},
-            {"children",
-             {{{"name", "Root"},
-               {"components",
-                {{{"type", "RectTransform"}, {"sizeDelta", {400, 300}}}, {{"type", "Image"}, {"color", "#FFFFFF"}}}}}}}};
+        nlohmann::json layout = {{"name", "Win_" + name},
+                                 {"components",
+                                  {{{"type", "RectTransform"},
+                                    {"anchorMin", {0, 0}},
+                                    {"anchorMax", {1, 1}},
+                                    {"sizeDelta", {0, 0}}},
+                                   windowInfo,
+                                   {{"type", name}}}},
+                                 {"children",
+                                  {{{"name", "Root"},
+                                    {"components",
+                                     {{{"type", "RectTransform"}, {"sizeDelta", {400, 300}}},
+                                      {{"type", "Image"}, {"color", "#FFFFFF"}}}}}}}};
         std::ofstream(root / "ui" / ("Win_" + name + ".json")) << layout.dump(2);
     }
 
@@ -140,7 +143,8 @@ protected:
 
     // Frames of real time (window animations run on it).
     void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) qs::PlayerLoop::Frame(dt);
+        for (int i = 0; i < n; ++i)
+            qs::PlayerLoop::Frame(dt);
     }
 
     WindowMgr& mgr() { return WindowMgr::Instance(); }

@@ -1,5 +1,4 @@
 #include "WindowFixture.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -8,7 +7,8 @@ using Log = std::vector<std::string>;
 
 TEST_F(WindowFixture, OpenAndCloseRunTheHooksInTheirFixedOrder) {
     mgr().OpenWindow<PlainWin>();
-    EXPECT_EQ(HookLog(), (Log{"PlainWin.InitCtrl", "PlainWin.OnPreOpen", "PlainWin.InitMsg", "PlainWin.OnOpen"}));
+    EXPECT_EQ(HookLog(),
+              (Log{"PlainWin.InitCtrl", "PlainWin.OnPreOpen", "PlainWin.InitMsg", "PlainWin.OnOpen"}));
     PlainWin* win = PlainWin::Instance();
     ASSERT_NE(win, nullptr);
     EXPECT_TRUE(win->hasOpen);
@@ -46,7 +46,8 @@ TEST_F(WindowFixture, WindowsGoOnTheirLayerAndOnTopOfIt) {
 
     mgr().OpenWindow<GroupWinA>();
     qs::Transform* normal = PlainWin::Instance()->transform().parent();
-    EXPECT_EQ(&normal->GetChild(normal->childCount() - 1)->gameObject(), &GroupWinA::Instance()->gameObject());
+    EXPECT_EQ(&normal->GetChild(normal->childCount() - 1)->gameObject(),
+              &GroupWinA::Instance()->gameObject());
 }
 
 TEST_F(WindowFixture, OpeningAWindowOfAGroupClosesTheOthersOfThatGroupFirst) {
@@ -54,8 +55,9 @@ TEST_F(WindowFixture, OpeningAWindowOfAGroupClosesTheOthersOfThatGroupFirst) {
     mgr().OpenWindow<GroupWinA>();
     HookLog().clear();
     mgr().OpenWindow<GroupWinB>();
-    EXPECT_EQ(HookLog(), (Log{"GroupWinB.InitCtrl", "GroupWinA.ClearMsg", "GroupWinA.OnPreClose", "GroupWinA.OnClose",
-                              "GroupWinB.OnPreOpen", "GroupWinB.InitMsg", "GroupWinB.OnOpen"}));
+    EXPECT_EQ(HookLog(),
+              (Log{"GroupWinB.InitCtrl", "GroupWinA.ClearMsg", "GroupWinA.OnPreClose", "GroupWinA.OnClose",
+                   "GroupWinB.OnPreOpen", "GroupWinB.InitMsg", "GroupWinB.OnOpen"}));
     EXPECT_EQ(mgr().openList, (Log{"PlainWin", "GroupWinB"})) << "group 0 is left alone";
 }
 
@@ -83,12 +85,14 @@ TEST_F(WindowFixture, MasksAreMadeOnDemandPlacedBehindTheirWindowAndReused) {
     MaskItemView* second = mgr().maskItemViewList[1].get();
     EXPECT_EQ(MaskedWinA::Instance()->mask, first);
     EXPECT_EQ(MaskedWinB::Instance()->mask, second);
-    for (BaseWindow* w : {static_cast<BaseWindow*>(MaskedWinA::Instance()), static_cast<BaseWindow*>(MaskedWinB::Instance())}) {
+    for (BaseWindow* w : {static_cast<BaseWindow*>(MaskedWinA::Instance()),
+                          static_cast<BaseWindow*>(MaskedWinB::Instance())}) {
         qs::GameObject* m = w->mask->ItemGO.Get();
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->name(), "Mask");
         EXPECT_EQ(m->transform().parent(), w->transform().parent());
-        EXPECT_EQ(m->transform().GetSiblingIndex() + 1, w->transform().GetSiblingIndex()) << "just behind its window";
+        EXPECT_EQ(m->transform().GetSiblingIndex() + 1, w->transform().GetSiblingIndex())
+            << "just behind its window";
         EXPECT_TRUE(m->activeSelf());
     }
     mgr().CloseWindow<MaskedWinA>();
@@ -146,7 +150,8 @@ TEST_F(WindowFixture, ReopeningDuringTheCloseAnimationStopsItBeforeItsEnd) {
     HookLog().clear();
     mgr().OpenWindow<AnimWin>();
     Frames(30);
-    for (const auto& h : HookLog()) EXPECT_NE(h, "AnimWin.OnClose") << "the stopped close never ends";
+    for (const auto& h : HookLog())
+        EXPECT_NE(h, "AnimWin.OnClose") << "the stopped close never ends";
     EXPECT_TRUE(AnimWin::Instance()->gameObject().activeSelf());
     EXPECT_NEAR(AnimWin::Instance()->canvasGroup->alpha, 1.0f, 1e-4);
     EXPECT_EQ(mgr().openList, (Log{"AnimWin"}));
@@ -180,7 +185,8 @@ TEST_F(WindowFixture, CanvasesMatchWidthOnPhonesAndHeightOnWideScreens) {
         int w, h;
         float match;
     };
-    for (Case c : {Case{1080, 1920, 0.0f}, Case{1536, 2048, 1.0f}, Case{1440, 2560, 0.0f}, Case{2048, 1536, 1.0f}}) {
+    for (Case c :
+         {Case{1080, 1920, 0.0f}, Case{1536, 2048, 1.0f}, Case{1440, 2560, 0.0f}, Case{2048, 1536, 1.0f}}) {
         qs::Screen::width = c.w;
         qs::Screen::height = c.h;
         Frames(1);

@@ -11,9 +11,13 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
 }
 } // namespace
 
-void ComponentRegistry::Register(std::string_view name, Factory factory) { Factories()[std::string(name)] = factory; }
+void ComponentRegistry::Register(std::string_view name, Factory factory) {
+    Factories()[std::string(name)] = factory;
+}
 
-bool ComponentRegistry::Has(std::string_view name) { return Factories().find(name) != Factories().end(); }
+bool ComponentRegistry::Has(std::string_view name) {
+    return Factories().find(name) != Factories().end();
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
     auto it = Factories().find(name);

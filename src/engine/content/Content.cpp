@@ -10,9 +10,13 @@ std::filesystem::path& Content::RootSlot() {
     return root;
 }
 
-void Content::SetRoot(std::filesystem::path root) { RootSlot() = std::move(root); }
+void Content::SetRoot(std::filesystem::path root) {
+    RootSlot() = std::move(root);
+}
 
-const std::filesystem::path& Content::Root() { return RootSlot(); }
+const std::filesystem::path& Content::Root() {
+    return RootSlot();
+}
 
 namespace {
 // Resource paths are relative, made of plain names: no "..", no absolute paths, no empty parts.
@@ -21,7 +25,8 @@ bool IsSafeResourcePath(std::string_view p) {
     size_t start = 0;
     while (start <= p.size()) {
         size_t slash = p.find('/', start);
-        std::string_view part = p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -55,7 +60,8 @@ std::optional<std::string> Content::LoadText(std::string_view resourcePath) {
     return ss.str();
 }
 
-Content::JsonStatus Content::LoadJson(std::string_view resourcePath, nlohmann::json& out, std::string& error) {
+Content::JsonStatus Content::LoadJson(std::string_view resourcePath, nlohmann::json& out,
+                                      std::string& error) {
     auto file = Locate(resourcePath, {".json"});
     if (!file) return JsonStatus::Missing;
     std::ifstream in(*file, std::ios::binary);

@@ -4,9 +4,8 @@
 // templates, layouts, clips and scenes are JSON (".json"), tables are text (no ending, or ".txt"),
 // sprites are PNG (".png"). A resource path may not leave the content folder.
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

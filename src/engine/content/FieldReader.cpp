@@ -85,7 +85,8 @@ FieldReader& FieldReader::Vec2(const char* key, qs::Vec2& out) {
 FieldReader& FieldReader::Vec3(const char* key, qs::Vec3& out) {
     const nlohmann::json* v = Take(key);
     if (v == nullptr) return *this;
-    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
+    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
+        !(*v)[2].is_number())
         return Fail(key, "must be an array of three numbers");
     out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
     return *this;

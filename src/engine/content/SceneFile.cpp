@@ -32,7 +32,8 @@ bool LoadSceneFile(std::string_view resourcePath, std::string& error) {
         }
         parsed.push_back(load.value);
     }
-    for (const TemplatePtr& t : parsed) Instantiate(t, nullptr);
+    for (const TemplatePtr& t : parsed)
+        Instantiate(t, nullptr);
     return true;
 }
 

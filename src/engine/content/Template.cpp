@@ -8,7 +8,8 @@
 namespace qs {
 namespace {
 
-bool ReadVec3(const nlohmann::json& j, const char* key, Vec3& out, std::string& error, const std::string& where) {
+bool ReadVec3(const nlohmann::json& j, const char* key, Vec3& out, std::string& error,
+              const std::string& where) {
     auto it = j.find(key);
     if (it == j.end()) return true;
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
@@ -20,7 +21,8 @@ bool ReadVec3(const nlohmann::json& j, const char* key, Vec3& out, std::string& 
     return true;
 }
 
-bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& parentPath, std::string& error) {
+bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& parentPath,
+               std::string& error) {
     if (!j.is_object()) {
         error = (parentPath.empty() ? std::string("root") : parentPath) + ": a node must be an object";
         return false;
@@ -46,7 +48,8 @@ bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& p
         }
         node.layer = l->get<int>();
     }
-    if (!ReadVec3(j, "position", node.position, error, where) || !ReadVec3(j, "rotation", node.rotation, error, where) ||
+    if (!ReadVec3(j, "position", node.position, error, where) ||
+        !ReadVec3(j, "rotation", node.rotation, error, where) ||
         !ReadVec3(j, "scale", node.scale, error, where))
         return false;
 

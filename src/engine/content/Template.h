@@ -5,9 +5,8 @@
 
 #include "engine/core/Math.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

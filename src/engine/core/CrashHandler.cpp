@@ -47,6 +47,8 @@ void CrashHandler::Init(const CrashCallbacks& callbacks) {
     if (g_callbacks.onInstalled) g_callbacks.onInstalled();
 }
 
-bool CrashHandler::IsInstalled() { return g_installed.load(); }
+bool CrashHandler::IsInstalled() {
+    return g_installed.load();
+}
 
 } // namespace qs

@@ -56,7 +56,9 @@ public:
     ~InlineFunction() { Reset(); }
 
     explicit operator bool() const { return ops != nullptr; }
-    R operator()(Args... args) const { return ops->invoke(const_cast<unsigned char*>(storage), std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        return ops->invoke(const_cast<unsigned char*>(storage), std::forward<Args>(args)...);
+    }
 
     void Reset() {
         if (ops) {
@@ -74,7 +76,9 @@ private:
     };
     template <typename Fn>
     struct OpsFor {
-        static R Invoke(void* p, Args&&... args) { return (*static_cast<Fn*>(p))(std::forward<Args>(args)...); }
+        static R Invoke(void* p, Args&&... args) {
+            return (*static_cast<Fn*>(p))(std::forward<Args>(args)...);
+        }
         static void Copy(void* dst, const void* src) {
             if constexpr (std::is_copy_constructible_v<Fn>) new (dst) Fn(*static_cast<const Fn*>(src));
         }

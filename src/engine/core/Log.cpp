@@ -12,7 +12,8 @@ LogLevel g_minLevel = LogLevel::Info;
 
 spdlog::logger& Logger() {
     if (!g_logger) {
-        g_logger = std::make_shared<spdlog::logger>("quayside", std::make_shared<spdlog::sinks::stderr_sink_st>());
+        g_logger =
+            std::make_shared<spdlog::logger>("quayside", std::make_shared<spdlog::sinks::stderr_sink_st>());
         g_logger->set_pattern("%l: %v");
         g_logger->set_level(spdlog::level::trace);
         g_logger->flush_on(spdlog::level::trace);
@@ -41,13 +42,19 @@ void Init(LogLevel minLevel) {
     g_minLevel = minLevel;
 }
 
-void SetLevel(LogLevel minLevel) { g_minLevel = minLevel; }
+void SetLevel(LogLevel minLevel) {
+    g_minLevel = minLevel;
+}
 
 bool ParseLevel(std::string_view name, LogLevel& out) {
-    if (name == "info") out = LogLevel::Info;
-    else if (name == "warn" || name == "warning") out = LogLevel::Warning;
-    else if (name == "error") out = LogLevel::Error;
-    else return false;
+    if (name == "info")
+        out = LogLevel::Info;
+    else if (name == "warn" || name == "warning")
+        out = LogLevel::Warning;
+    else if (name == "error")
+        out = LogLevel::Error;
+    else
+        return false;
     return true;
 }
 
@@ -63,9 +70,13 @@ void Write(LogLevel level, std::string_view text) {
 
 } // namespace log
 
-LogCapture::LogCapture(bool quiet) : quiet(quiet), outer(g_capture) { g_capture = this; }
+LogCapture::LogCapture(bool quiet) : quiet(quiet), outer(g_capture) {
+    g_capture = this;
+}
 
-LogCapture::~LogCapture() { g_capture = outer; }
+LogCapture::~LogCapture() {
+    g_capture = outer;
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
     int n = 0;

@@ -3,7 +3,6 @@
 // Tests install a LogCapture to read the exact texts that were logged.
 
 #include <spdlog/fmt/fmt.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +25,15 @@ bool ParseLevel(std::string_view name, LogLevel& out);
 
 void Write(LogLevel level, std::string_view text);
 
-inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
-inline void Warn(std::string_view text) { Write(LogLevel::Warning, text); }
-inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
+inline void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+inline void Warn(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+inline void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 template <typename... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {

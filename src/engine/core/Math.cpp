@@ -101,7 +101,8 @@ Quat Slerp(Quat a, Quat b, float t) {
         s0 = std::sin((1 - t) * omega) / sinom;
         s1 = std::sin(t * omega) / sinom;
     }
-    return Normalize(Quat{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w});
+    return Normalize(
+        Quat{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z, s0 * a.w + s1 * b.w});
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {

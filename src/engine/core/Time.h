@@ -9,9 +9,9 @@ struct Time {
     static inline float deltaTime = 0;         // scaled seconds of this frame
     static inline float unscaledDeltaTime = 0; // real seconds of this frame
     static inline float timeScale = 1;
-    static inline double time = 0;             // game seconds since start (scaled)
-    static inline double unscaledTime = 0;     // real seconds since start
-    static inline int64_t frameCount = 0;      // frames begun so far; the first frame is 1
+    static inline double time = 0;         // game seconds since start (scaled)
+    static inline double unscaledTime = 0; // real seconds since start
+    static inline int64_t frameCount = 0;  // frames begun so far; the first frame is 1
 
     // Begins a frame of `unscaledDt` real seconds.
     static void Advance(float unscaledDt) {

@@ -19,11 +19,13 @@ void PlayerLoop::Frame(float unscaledDt) {
     auto& steppers = Steppers();
     size_t i = 0;
     // Steppers of negative order (input events) run before the components' frame calls.
-    for (; i < steppers.size() && steppers[i].order < 0; ++i) steppers[i].stepper->Step();
+    for (; i < steppers.size() && steppers[i].order < 0; ++i)
+        steppers[i].stepper->Step();
     scene.RunStarts();
     scene.RunUpdates();
     RoutineRunner::Instance().ResumeAll();
-    for (; i < steppers.size(); ++i) steppers[i].stepper->Step();
+    for (; i < steppers.size(); ++i)
+        steppers[i].stepper->Step();
     scene.RunLateUpdates();
     scene.ReleaseDestroyed();
 }
@@ -41,8 +43,12 @@ void PlayerLoop::RemoveStepper(FrameStepper* stepper) {
                list.end());
 }
 
-void PlayerLoop::ApplicationQuit() { Scene::Current().BroadcastApplicationQuit(); }
+void PlayerLoop::ApplicationQuit() {
+    Scene::Current().BroadcastApplicationQuit();
+}
 
-void PlayerLoop::ApplicationFocus(bool focus) { Scene::Current().BroadcastApplicationFocus(focus); }
+void PlayerLoop::ApplicationFocus(bool focus) {
+    Scene::Current().BroadcastApplicationFocus(focus);
+}
 
 } // namespace qs

@@ -1,8 +1,8 @@
 #pragma once
 // One frame of the game, in a fixed order: time advances; the input steppers (negative order) hand out
-// pointer events; components start and take their per-frame call in creation order; routines resume; the frame steppers (tweens, animation, particles) advance;
-// components take their late call; what was destroyed is freed. Front ends fill the input state
-// before a frame and draw after it.
+// pointer events; components start and take their per-frame call in creation order; routines resume; the
+// frame steppers (tweens, animation, particles) advance; components take their late call; what was destroyed
+// is freed. Front ends fill the input state before a frame and draw after it.
 
 #include <vector>
 

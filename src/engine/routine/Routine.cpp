@@ -20,7 +20,9 @@ struct FreeBlock {
 
 FreeBlock* g_free[CLASS_COUNT] = {};
 
-std::size_t ClassOf(std::size_t size) { return (size + CLASS_SIZE - 1) / CLASS_SIZE; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + CLASS_SIZE - 1) / CLASS_SIZE;
+}
 
 } // namespace
 
@@ -31,7 +33,7 @@ void* AllocateFrame(std::size_t size) {
         g_free[cls] = b->next;
         return b;
     }
-    return ::operator new(cls * CLASS_SIZE);
+    return ::operator new(cls* CLASS_SIZE);
 }
 
 void FreeFrame(void* p, std::size_t size) {

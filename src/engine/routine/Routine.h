@@ -65,7 +65,9 @@ public:
     struct promise_type {
         routine_detail::WaitState wait;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -87,7 +89,8 @@ public:
             return {routine_detail::BeginWait(wait, routine_detail::WaitKind::Seconds, w.seconds, {})};
         }
         Awaiter await_transform(WaitSecondsRealtime w) {
-            return {routine_detail::BeginWait(wait, routine_detail::WaitKind::SecondsRealtime, w.seconds, {})};
+            return {
+                routine_detail::BeginWait(wait, routine_detail::WaitKind::SecondsRealtime, w.seconds, {})};
         }
         Awaiter await_transform(WaitRoutine w) {
             return {routine_detail::BeginWait(wait, routine_detail::WaitKind::Routine, 0, w.routine)};

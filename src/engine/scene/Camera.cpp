@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
-
 #include <cmath>
 
 namespace qs {
@@ -58,8 +57,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     float d = std::fabs(depth) < 1e-6f ? 1e-6f : depth;
     float nx = v.x / (d * tanHalf * Aspect());
     float ny = v.y / (d * tanHalf);
-    return {(nx * 0.5f + 0.5f) * static_cast<float>(Screen::width), (ny * 0.5f + 0.5f) * static_cast<float>(Screen::height),
-            depth};
+    return {(nx * 0.5f + 0.5f) * static_cast<float>(Screen::width),
+            (ny * 0.5f + 0.5f) * static_cast<float>(Screen::height), depth};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

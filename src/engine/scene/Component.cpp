@@ -5,7 +5,9 @@
 
 namespace qs {
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return isEnabled && owner != nullptr && owner->activeInHierarchy() && !IsDestroyed();
@@ -25,6 +27,8 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::LoadFields(const nlohmann::json&, std::string&) { return true; }
+bool Component::LoadFields(const nlohmann::json&, std::string&) {
+    return true;
+}
 
 } // namespace qs

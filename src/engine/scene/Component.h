@@ -20,11 +20,13 @@ class GameObject;
 class Transform;
 
 // Declares the type name of a component, used for lookups by name and for objects made on demand.
-#define QS_COMPONENT(T)                                                                                     \
-public:                                                                                                     \
-    static constexpr const char* TypeName = #T;                                                            \
-    const char* GetTypeName() const override { return TypeName; }                                          \
-                                                                                                            \
+#define QS_COMPONENT(T)                                                                                      \
+public:                                                                                                      \
+    static constexpr const char* TypeName = #T;                                                              \
+    const char* GetTypeName() const override {                                                               \
+        return TypeName;                                                                                     \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 class Component : public Object {

@@ -82,7 +82,8 @@ void GameObject::RefreshActive(bool parentActive) {
         // A call above may have changed this object's state again; the newest call wins.
         if (isActiveInHierarchy != now) return;
     }
-    for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshActive(isActiveInHierarchy);
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->RefreshActive(isActiveInHierarchy);
 }
 
 void GameObject::MarkTreeDestroyed() {
@@ -136,7 +137,8 @@ void GameObject::Destroy(Component* component) {
         component->reportedEnabled = false;
         scene_calls::Call(*component, "OnDisable", [component] { component->OnDisable(); });
     }
-    if (component->awoken) scene_calls::Call(*component, "OnDestroy", [component] { component->OnDestroy(); });
+    if (component->awoken)
+        scene_calls::Call(*component, "OnDestroy", [component] { component->OnDestroy(); });
     component->MarkDestroyed();
     // On an object that is being destroyed, the component stays in its list and is freed with it.
     auto it = go.tearingDown ? go.components.end()

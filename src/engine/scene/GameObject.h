@@ -82,7 +82,8 @@ public:
         for (const auto& c : components)
             if (!c->IsDestroyed())
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const auto& child : children) child->GetComponentsInChildren(out, includeInactive);
+        for (const auto& child : children)
+            child->GetComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 

@@ -23,7 +23,8 @@ void Scene::ResetCurrent() {
     auto& slot = CurrentSlot();
     if (slot) {
         // Destroy while the scene is still current: components may look it up as they go.
-        while (!slot->roots.empty()) GameObject::Destroy(slot->roots.back().get());
+        while (!slot->roots.empty())
+            GameObject::Destroy(slot->roots.back().get());
         slot->ReleaseDestroyed();
     }
     slot = std::make_unique<Scene>();
@@ -81,8 +82,9 @@ void Scene::RunLateUpdates() {
 void Scene::ReleaseDestroyed() {
     if (!anyDestroyed) return;
     anyDestroyed = false;
-    all.erase(std::remove_if(all.begin(), all.end(), [](Component* c) { return c == nullptr || c->IsDestroyed(); }),
-              all.end());
+    all.erase(
+        std::remove_if(all.begin(), all.end(), [](Component* c) { return c == nullptr || c->IsDestroyed(); }),
+        all.end());
     // Children of a buried object are freed with it; `all` no longer points at any of them.
     graveyard.clear();
     componentGraveyard.clear();

@@ -81,7 +81,9 @@ void Transform::SetParent(Transform* newParent, WorldStays stays) {
     owner->RefreshActive(newParentObj ? newParentObj->activeInHierarchy() : true);
 }
 
-int Transform::childCount() const { return static_cast<int>(owner->children.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner->children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -125,9 +127,13 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(owner->SiblingList().size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(owner->SiblingList().size()) - 1);
+}
 
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t != nullptr; t = t->parent())

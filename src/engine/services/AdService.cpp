@@ -3,10 +3,14 @@
 namespace qs {
 
 bool ParseAdMode(std::string_view text, AdMode& out) {
-    if (text == "ready") out = AdMode::Ready;
-    else if (text == "none") out = AdMode::None;
-    else if (text == "fail") out = AdMode::Fail;
-    else return false;
+    if (text == "ready")
+        out = AdMode::Ready;
+    else if (text == "none")
+        out = AdMode::None;
+    else if (text == "fail")
+        out = AdMode::Fail;
+    else
+        return false;
     return true;
 }
 

@@ -2,10 +2,9 @@
 // Stand-in for the analytics service: each event is appended as one JSON line,
 // {"time": seconds since launch, "name": ..., "args": [...]}, to analytics.jsonl in the data folder.
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace qs {

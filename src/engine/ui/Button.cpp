@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/content/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/content/FieldReader.h"
 
 namespace qs {
 

@@ -1,9 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/content/FieldReader.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/content/FieldReader.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/ui/EventTrigger.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/content/FieldReader.h"
+#include "engine/scene/GameObject.h"
 
 namespace qs {
 

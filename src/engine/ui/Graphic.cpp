@@ -1,9 +1,9 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/content/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/content/FieldReader.h"
 #include "engine/ui/RectTransform.h"
 
 namespace qs {

@@ -1,10 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/content/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Clipper.h"
-#include "engine/content/FieldReader.h"
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>

@@ -22,7 +22,8 @@ bool ReadColor(const nlohmann::json& j, const char* key, Color& out, std::string
 bool ReadVec3(const nlohmann::json& j, const char* key, Vec3& out, std::string& error) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number()) {
         error = std::string("\"") + key + "\" must be an array of three numbers";
         return false;
     }
@@ -118,7 +119,8 @@ bool Text3D::LoadFields(const nlohmann::json& j, std::string& error) {
         }
         bold = it->get<bool>();
     }
-    return ReadColor(j, "color", color, error) && ReadAlpha(j, color, error) && ReadColor(j, "outline", outline, error);
+    return ReadColor(j, "color", color, error) && ReadAlpha(j, color, error) &&
+           ReadColor(j, "outline", outline, error);
 }
 
 void Text3D::Reparse() const {

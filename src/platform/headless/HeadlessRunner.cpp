@@ -13,7 +13,9 @@ namespace {
 
 std::atomic<bool> g_stopRequested{false};
 
-void OnStopSignal(int) { g_stopRequested.store(true); }
+void OnStopSignal(int) {
+    g_stopRequested.store(true);
+}
 
 void InstallStopSignals() {
     struct sigaction action {};

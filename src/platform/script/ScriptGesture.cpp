@@ -56,15 +56,21 @@ void ScriptGesture::FeedNextFrame() {
             kind = Kind::None;
             return;
         }
-        float t = seconds > 0 ? std::min(1.0f, static_cast<float>((qs::Time::unscaledTime - startTime) / seconds)) : 1;
+        float t = seconds > 0
+                      ? std::min(1.0f, static_cast<float>((qs::Time::unscaledTime - startTime) / seconds))
+                      : 1;
         Input::SetMousePosition(qs::Lerp(a, b, t));
         released = t >= 1;
         return;
     }
     case Kind::Pinch: {
         float t = 0;
-        if (first) startTime = qs::Time::unscaledTime;
-        else t = seconds > 0 ? std::min(1.0f, static_cast<float>((qs::Time::unscaledTime - startTime) / seconds)) : 1;
+        if (first)
+            startTime = qs::Time::unscaledTime;
+        else
+            t = seconds > 0
+                    ? std::min(1.0f, static_cast<float>((qs::Time::unscaledTime - startTime) / seconds))
+                    : 1;
         float d = qs::Lerp(d0, d1, t);
         qs::Vec2 left{a.x - d / 2, a.y}, right{a.x + d / 2, a.y};
         if (first) {

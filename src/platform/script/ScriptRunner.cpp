@@ -1,15 +1,14 @@
 #include "platform/script/ScriptRunner.h"
 
 #include "engine/core/Time.h"
-#include "platform/GameHost.h"
 #include "engine/services/AdService.h"
 #include "frame/Send.h"
-#include "port/WorldMgr.h"
+#include "platform/GameHost.h"
 #include "platform/script/ScriptUi.h"
 #include "platform/script/StateLine.h"
+#include "port/WorldMgr.h"
 
 #include <algorithm>
-
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -21,9 +20,11 @@ std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
@@ -50,7 +51,32 @@ constexpr double TIME_EPSILON = 1e-9;
 
 } // namespace
 
-ScriptRunner::ScriptRunner(std::istream& in, std::ostream& out, std::ostream& err) : in(in), out(out), err(err) {}
+ScriptRunner::ScriptRunner(std::istream& in, std::ostream& out, std::ostream& err)
+    : in(in), out(out), err(err) {}
+
+void ScriptRunner::AddCommand(std::string name, size_t arity, CommandHandler handler) {
+    for (AddedCommand& c : added) {
+        if (c.name == name) {
+            c = {std::move(name), arity, std::move(handler)};
+            return;
+        }
+    }
+    added.push_back({std::move(name), arity, std::move(handler)});
+}
+
+// False when no front end added the command.
+bool ScriptRunner::RunAddedCommand(std::span<const std::string_view> w) {
+    for (const AddedCommand& c : added) {
+        if (c.name != w[0]) continue;
+        if (w.size() != c.arity + 1) {
+            Fail(c.name + " takes " + std::to_string(c.arity) + (c.arity == 1 ? " argument" : " arguments"));
+        } else if (std::string problem = c.handler(w.subspan(1)); !problem.empty()) {
+            Fail(c.name + ": " + problem);
+        }
+        return true;
+    }
+    return false;
+}
 
 void ScriptRunner::Warn(const std::string& what) {
     err << "script:" << lineNumber << ": warning: " << what << std::endl;
@@ -65,7 +91,8 @@ bool ScriptRunner::Click(std::string_view window, std::string_view path) {
     qs::Vec2 at = ElementScreenCentre(*found.element);
     qs::GameObject* top = TopmostAt(at);
     if (top == nullptr || !top->transform().IsChildOf(found.element->transform()))
-        Warn(std::string(window) + "/" + std::string(path) + " is covered by " + (top ? top->name() : "nothing"));
+        Warn(std::string(window) + "/" + std::string(path) + " is covered by " +
+             (top ? top->name() : "nothing"));
     gesture = ScriptGesture::Press(at);
     return true;
 }
@@ -151,8 +178,10 @@ bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
         out << BuildStateLine() << std::endl;
     } else if (cmd == "click" || cmd == "ui") {
         if (!arity(2)) return false;
-        if (cmd == "click") Click(w[1], w[2]);
-        else out << DescribeElement(w[1], w[2]) << std::endl;
+        if (cmd == "click")
+            Click(w[1], w[2]);
+        else
+            out << DescribeElement(w[1], w[2]) << std::endl;
     } else if (cmd == "tap" || cmd == "drag" || cmd == "pinch") {
         size_t n = cmd == "tap" ? 2 : 5;
         if (!arity(n)) return false;
@@ -164,9 +193,12 @@ bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
             }
         }
         auto f = [&](int i) { return static_cast<float>(v[i]); };
-        if (cmd == "tap") gesture = ScriptGesture::Press({f(0), f(1)});
-        else if (cmd == "drag") gesture = ScriptGesture::Drag({f(0), f(1)}, {f(2), f(3)}, std::max(0.0f, f(4)));
-        else gesture = ScriptGesture::Pinch({f(0), f(1)}, f(2), f(3), std::max(0.0f, f(4)));
+        if (cmd == "tap")
+            gesture = ScriptGesture::Press({f(0), f(1)});
+        else if (cmd == "drag")
+            gesture = ScriptGesture::Drag({f(0), f(1)}, {f(2), f(3)}, std::max(0.0f, f(4)));
+        else
+            gesture = ScriptGesture::Pinch({f(0), f(1)}, f(2), f(3), std::max(0.0f, f(4)));
     } else if (cmd == "ads") {
         if (!arity(1)) return false;
         qs::AdMode mode;
@@ -195,7 +227,7 @@ bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
         if (!arity(0)) return false;
         want = Want::Quit;
         return true;
-    } else {
+    } else if (!RunAddedCommand(w)) {
         Fail("unknown command \"" + std::string(cmd) + "\"");
     }
     return false;

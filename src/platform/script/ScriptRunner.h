@@ -11,14 +11,18 @@
 //   ads MODE        the advert stand-in's mode: ready, none or fail
 //   send NAME       send a bus message with no arguments
 //   quit            quit now
+// A front end may add commands of its own (the window adds "screenshot FILE") with AddCommand.
 // The front end asks before each frame what the script wants. A malformed line prints
 // "script:LINE: error: WHAT" on stderr and ends the script with exit status 2.
 
 #include "platform/script/ScriptGesture.h"
 
+#include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class GameHost;
 
@@ -31,11 +35,25 @@ public:
     Want Advance(GameHost& host);
     int ExitCode() const { return exitCode; }
 
+    // A command added by a front end: it gets the command's arguments and returns an empty text when
+    // it ran, or what went wrong, which ends the script as a malformed line does.
+    using CommandHandler = std::function<std::string(std::span<const std::string_view> args)>;
+    // Adds (or replaces) the command `name` taking exactly `arity` arguments. The built-in commands
+    // cannot be replaced.
+    void AddCommand(std::string name, size_t arity, CommandHandler handler);
+
 private:
     bool Execute(std::string_view line, GameHost& host, Want& want);
     void Fail(const std::string& what);
     void Warn(const std::string& what);
     bool Click(std::string_view window, std::string_view path);
+    bool RunAddedCommand(std::span<const std::string_view> words);
+
+    struct AddedCommand {
+        std::string name;
+        size_t arity;
+        CommandHandler handler;
+    };
 
     std::istream& in;
     std::ostream& out;
@@ -46,4 +64,5 @@ private:
     ScriptGesture gesture;
     bool ended = false;
     int exitCode = 0;
+    std::vector<AddedCommand> added;
 };

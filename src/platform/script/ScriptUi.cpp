@@ -88,7 +88,8 @@ std::string DescribeElement(std::string_view window, std::string_view path) {
     if (go == nullptr) {
         // An inactive element is still described; only a missing one is not found.
         auto it = WindowMgr::Instance().allList.find(window);
-        if (found.error.find("is not active") != std::string::npos && it != WindowMgr::Instance().allList.end()) {
+        if (found.error.find("is not active") != std::string::npos &&
+            it != WindowMgr::Instance().allList.end()) {
             std::string_view rest = path;
             qs::Transform* node = &it->second.Get()->transform();
             while (node != nullptr && !rest.empty()) {
@@ -105,12 +106,16 @@ std::string DescribeElement(std::string_view window, std::string_view path) {
     auto* text = go ? go->GetComponent<qs::Text>() : nullptr;
     j["text"] = text ? nlohmann::ordered_json(text->text()) : nlohmann::ordered_json(nullptr);
     auto* button = go ? go->GetComponent<qs::Button>() : nullptr;
-    j["interactable"] = button ? nlohmann::ordered_json(button->IsInteractable()) : nlohmann::ordered_json(nullptr);
+    j["interactable"] =
+        button ? nlohmann::ordered_json(button->IsInteractable()) : nlohmann::ordered_json(nullptr);
     auto* graphic = go ? go->GetComponent<qs::Graphic>() : nullptr;
-    j["color"] = graphic ? nlohmann::ordered_json(qs::ToHex(graphic->color)) : nlohmann::ordered_json(nullptr);
+    j["color"] =
+        graphic ? nlohmann::ordered_json(qs::ToHex(graphic->color)) : nlohmann::ordered_json(nullptr);
     float alpha = 1;
-    if (graphic != nullptr) alpha = graphic->alpha();
-    else if (auto* group = go ? go->GetComponent<qs::CanvasGroup>() : nullptr) alpha = group->alpha;
+    if (graphic != nullptr)
+        alpha = graphic->alpha();
+    else if (auto* group = go ? go->GetComponent<qs::CanvasGroup>() : nullptr)
+        alpha = group->alpha;
     j["alpha"] = go ? nlohmann::ordered_json(alpha) : nlohmann::ordered_json(nullptr);
     qs::Vec3 s = go ? go->transform().localScale() : qs::Vec3{};
     j["scale"] = go ? nlohmann::ordered_json({s.x, s.y, s.z}) : nlohmann::ordered_json(nullptr);

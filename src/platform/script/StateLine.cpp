@@ -1,9 +1,9 @@
 #include "platform/script/StateLine.h"
 
-#include "engine/core/EnumNames.h"
-#include "engine/core/Time.h"
 #include "boosts/FlyRewardMgr.h"
 #include "economy/CurrencyMgr.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/Time.h"
 #include "frame/GameStateMgr.h"
 #include "port/CraneMgr.h"
 #include "port/ShipMgr.h"
@@ -24,7 +24,8 @@ std::string BuildStateLine() {
     j["world"] = worlds.CurWorldIndex;
     nlohmann::ordered_json worldList = nlohmann::ordered_json::array();
     for (const auto& w : worlds.infoList)
-        worldList.push_back({{"index", w->WorldIndex}, {"unlocked", w->IsUnlock}, {"income", w->PersecondIncome}});
+        worldList.push_back(
+            {{"index", w->WorldIndex}, {"unlocked", w->IsUnlock}, {"income", w->PersecondIncome}});
     j["worlds"] = worldList;
     nlohmann::ordered_json cranes = nlohmann::ordered_json::array();
     for (const CraneView* view : CraneMgr::Instance().viewList) {
@@ -35,7 +36,8 @@ std::string BuildStateLine() {
     j["cranes"] = cranes;
     nlohmann::ordered_json ships = nlohmann::ordered_json::array();
     for (const ShipView* ship : ShipMgr::Instance().viewList)
-        ships.push_back({{"x", ship->PosX()}, {"model", ship->model}, {"containers", ship->GetContainerCount()}});
+        ships.push_back(
+            {{"x", ship->PosX()}, {"model", ship->model}, {"containers", ship->GetContainerCount()}});
     j["ships"] = ships;
     const FlyRewardMgr& boosts = FlyRewardMgr::Instance();
     j["boosts"] = {{"speed", boosts.BoostOpen},

@@ -42,7 +42,8 @@ void BaseWindow::SetAlpha(float alpha) {
 
 void BaseWindow::ResetWindow() {
     const WindowInfo& info = windowInfo();
-    transform().SetLocalPosition(info.openAnimType == OpenAnimType::Position ? info.openPos : qs::Vec3::Zero());
+    transform().SetLocalPosition(info.openAnimType == OpenAnimType::Position ? info.openPos
+                                                                             : qs::Vec3::Zero());
     transform().SetLocalScale(qs::Vec3::One());
     SetAlpha(1);
 }
@@ -63,18 +64,22 @@ void BaseWindow::DoClose(bool needPlay) {
     hasOpen = false;
     ClearMsg();
     OnPreClose();
-    if (needPlay) PlayCloseAnim();
-    else OnClose();
+    if (needPlay)
+        PlayCloseAnim();
+    else
+        OnClose();
 }
 
 namespace {
 // Window animations run on real time, whatever happens to game time.
-qs::Tween OnRealTime(qs::Tween t) { return t.SetClock(qs::TweenClock::Unscaled); }
+qs::Tween OnRealTime(qs::Tween t) {
+    return t.SetClock(qs::TweenClock::Unscaled);
+}
 
 qs::Tween FadeTo(qs::CanvasGroup* group, float to, float duration) {
     if (group == nullptr) return {};
-    return OnRealTime(qs::TweenFloat([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
-                                     duration, group));
+    return OnRealTime(qs::TweenFloat([group] { return group->alpha; }, [group](float a) { group->alpha = a; },
+                                     to, duration, group));
 }
 } // namespace
 
@@ -119,8 +124,10 @@ void BaseWindow::PlayOpenAnim() {
         break;
     }
     }
-    if (tweener.IsActive()) tweener.OnComplete(opened);
-    else opened();
+    if (tweener.IsActive())
+        tweener.OnComplete(opened);
+    else
+        opened();
 }
 
 void BaseWindow::PlayCloseAnim() {
@@ -157,8 +164,10 @@ void BaseWindow::PlayCloseAnim() {
         OnClose();
         return;
     }
-    if (tweener.IsActive()) tweener.OnComplete(closed);
-    else closed();
+    if (tweener.IsActive())
+        tweener.OnComplete(closed);
+    else
+        closed();
 }
 
 void BaseWindow::AddMask() {
@@ -175,4 +184,6 @@ void BaseWindow::OnClose() {
     gameObject().SetActive(false);
 }
 
-void BaseWindow::CloseWindow() { WindowMgr::Instance().CloseWindow(WindowName()); }
+void BaseWindow::CloseWindow() {
+    WindowMgr::Instance().CloseWindow(WindowName());
+}

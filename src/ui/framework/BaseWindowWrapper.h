@@ -9,7 +9,8 @@ template <typename T>
 class BaseWindowWrapper : public BaseWindow {
 public:
     static T* Instance() {
-        if (instance_.Get() == nullptr) instance_ = dynamic_cast<T*>(WindowMgr::Instance().GetWindow(T::TypeName));
+        if (instance_.Get() == nullptr)
+            instance_ = dynamic_cast<T*>(WindowMgr::Instance().GetWindow(T::TypeName));
         return instance_.Get();
     }
 

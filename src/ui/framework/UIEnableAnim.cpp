@@ -10,8 +10,10 @@
 qs::Routine UIEnableAnim::Play(qs::Ref<UIEnableAnim> self) {
     UIEnableAnim* anim = self.Get();
     if (anim == nullptr) co_return;
-    if (anim->animType == UIAnimType::Position && anim->rt != nullptr) anim->rt->SetAnchoredPosition(anim->StartPos);
-    else if (anim->animType == UIAnimType::Scale) anim->transform().SetLocalScale(qs::Vec3::Zero());
+    if (anim->animType == UIAnimType::Position && anim->rt != nullptr)
+        anim->rt->SetAnchoredPosition(anim->StartPos);
+    else if (anim->animType == UIAnimType::Scale)
+        anim->transform().SetLocalScale(qs::Vec3::Zero());
     co_await qs::WaitSeconds{anim->DelayTime};
     anim = self.Get();
     if (anim == nullptr) co_return;
@@ -35,7 +37,9 @@ bool UIEnableAnim::LoadFields(const nlohmann::json& fields, std::string& error) 
     return r.Finish();
 }
 
-void UIEnableAnim::Awake() { rt = qs::RectTransform::Of(gameObject()); }
+void UIEnableAnim::Awake() {
+    rt = qs::RectTransform::Of(gameObject());
+}
 
 void UIEnableAnim::OnEnable() {
     CoDelegator::StopRoutine(routine);

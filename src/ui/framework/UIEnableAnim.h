@@ -2,8 +2,8 @@
 // A layout element that animates in each time it becomes active: from a start anchored position (or
 // from nothing, for Scale) after a short delay.
 
-#include "engine/core/Math.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"

@@ -30,7 +30,8 @@ void UIRootTwoD::Update() {
 void UIRootTwoD::ApplyScreenMatch() {
     appliedWidth = qs::Screen::width;
     appliedHeight = qs::Screen::height;
-    float aspect = appliedHeight > 0 ? static_cast<float>(appliedWidth) / static_cast<float>(appliedHeight) : 1.0f;
+    float aspect =
+        appliedHeight > 0 ? static_cast<float>(appliedWidth) / static_cast<float>(appliedHeight) : 1.0f;
     // Wide screens (tablets) fit the reference height; tall phones fit the reference width.
     float match = aspect > 0.7f ? 1.0f : 0.0f;
     for (const auto* canvas : {&normalCanvas, &modalCanvas, &tipCanvas, &systemCanvas}) {

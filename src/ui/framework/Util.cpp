@@ -17,11 +17,13 @@ qs::HandlerId Util::AddListener(qs::EventTrigger* eventTrigger, qs::PointerEvent
     return eventTrigger->AddListener(eventType, std::move(action), owner);
 }
 
-void Util::RemoveListener(qs::EventTrigger* eventTrigger, qs::PointerEventType eventType, qs::HandlerId action) {
+void Util::RemoveListener(qs::EventTrigger* eventTrigger, qs::PointerEventType eventType,
+                          qs::HandlerId action) {
     if (eventTrigger != nullptr) eventTrigger->RemoveListener(eventType, action);
 }
 
-void Util::SetSprite(qs::Image* image, std::string_view spriteName, std::string_view atlasName, bool setNative) {
+void Util::SetSprite(qs::Image* image, std::string_view spriteName, std::string_view atlasName,
+                     bool setNative) {
     if (image == nullptr) return;
     qs::SpritePtr sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
     if (!sprite) qs::log::Error("Sprite is null {}/{}", atlasName, spriteName);

@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>
-
 #include <string_view>
 
 class Util {
@@ -25,11 +24,13 @@ public:
     // Adds `action` to the trigger's entry for `eventType`, making the entry when there is none.
     static qs::HandlerId AddListener(qs::EventTrigger* eventTrigger, qs::PointerEventType eventType,
                                      qs::EventTrigger::Callback::Handler action, const void* owner = nullptr);
-    static void RemoveListener(qs::EventTrigger* eventTrigger, qs::PointerEventType eventType, qs::HandlerId action);
+    static void RemoveListener(qs::EventTrigger* eventTrigger, qs::PointerEventType eventType,
+                               qs::HandlerId action);
 
     // Gives the image the sprite "Atlas/{atlasName}/{spriteName}" (none, with an error line, when it is
     // missing); with `setNative` the image takes the sprite's own size.
-    static void SetSprite(qs::Image* image, std::string_view spriteName, std::string_view atlasName, bool setNative);
+    static void SetSprite(qs::Image* image, std::string_view spriteName, std::string_view atlasName,
+                          bool setNative);
 
     template <typename... Args>
     static void SetTextFormat(qs::Text* text, fmt::format_string<Args...> format, Args&&... args) {

@@ -3,11 +3,15 @@
 #include "frame/Send.h"
 
 void LoadingWindow::InitMsg() {
-    Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack::Of<&LoadingWindow::OnLoadingProgress>(this));
+    Send::RegisterMsg(SendType::LoadingProgress,
+                      BroadcastCallBack::Of<&LoadingWindow::OnLoadingProgress>(this));
 }
 
 void LoadingWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::LoadingProgress, BroadcastCallBack::Of<&LoadingWindow::OnLoadingProgress>(this));
+    Send::UnregisterMsg(SendType::LoadingProgress,
+                        BroadcastCallBack::Of<&LoadingWindow::OnLoadingProgress>(this));
 }
 
-void LoadingWindow::OnLoadingProgress(MsgArgs _objs) { (void)ArgFloat(_objs, 0); }
+void LoadingWindow::OnLoadingProgress(MsgArgs _objs) {
+    (void)ArgFloat(_objs, 0);
+}
