@@ -1,0 +1,164 @@
+// The renderer's full frame, offscreen on llvmpipe (OpenGL ES in software, so the figures are a floor
+// for any phone's GPU): the scene walk, the sun's shadow map, the lit solids, particles and world
+// texts, and the UI, drawn at 540 x 960 and at 1080 x 1920 over the game's own launch (the first
+// world's port after a second of play) and over the window tests' small port, each with the tip
+// window open on top.
+//   RenderFrame/...          CPU time to issue the frame (the GPU's work is waited for untimed)
+//   RenderFrameFinished/...  the frame issued and finished (glFinish): its fps is what this machine's
+//                            software GL draws
+// Both report heap allocations per frame (of this program; the GL driver's own are not counted).
+
+#include "AllocCounter.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/services/AdService.h"
+#include "engine/tween/TweenManager.h"
+#include "frame/Singleton.h"
+#include "platform/render/Gl.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/sdl/WindowApp.h"
+#include "ui/framework/WindowMgr.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+enum class Port { Game, Test };
+
+class OpenWindow;
+OpenWindow& Window();
+
+// One game at a time: the window is opened again when a benchmark asks for another size or port.
+class OpenWindow {
+public:
+    bool Ensure(Port port, int width, int height) {
+        if (app && port == openPort && width == openWidth && height == openHeight) return true;
+        Close();
+        char pattern[] = "/tmp/qs-render-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return false;
+        dataDir = pattern;
+        WindowOptions options;
+        options.offscreen = true;
+        options.width = width;
+        options.height = height;
+        options.game.dataDir = dataDir;
+        options.game.logLevel = qs::LogLevel::Error;
+        if (port == Port::Test) options.game.contentDir = QS_SDL_TEST_CONTENT;
+        app = std::make_unique<WindowApp>();
+        if (app->Open(options) != EXIT_OK) {
+            app.reset();
+            return false;
+        }
+        // A second of play, so the port is up and every mesh and glyph is made, then the tip on top.
+        std::istringstream script("wait 1\n");
+        std::ostringstream out, err;
+        ScriptRunner runner(script, out, err);
+        while (app->Frame(&runner)) {
+        }
+        WindowMgr::Instance().OpenWindow("OrvoMsgTipWindow");
+        for (int i = 0; i < 20; ++i)
+            app->Frame(nullptr);
+        // The game's quit must run while the systems it made are alive: before their static
+        // storage goes at exit, that is after this registration.
+        std::atexit([] { Window().Close(); });
+        openPort = port;
+        openWidth = width;
+        openHeight = height;
+        return true;
+    }
+    void Close() {
+        if (!app) return;
+        app->Close();
+        app.reset();
+        // The next game in this process starts as the first did.
+        qs::TweenManager::Instance().Reset();
+        qs::AdService::Instance().Reset();
+        qs::Input::Reset();
+        ResetAllSingletons();
+        qs::Time::Reset();
+        qs::Content::SetRoot(QS_CONTENT_DIR);
+        std::error_code ec;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+        dataDir.clear();
+    }
+    WindowApp& get() { return *app; }
+
+private:
+    std::unique_ptr<WindowApp> app;
+    std::filesystem::path dataDir;
+    Port openPort = Port::Game;
+    int openWidth = 0, openHeight = 0;
+};
+
+OpenWindow& Window() {
+    static OpenWindow window;
+    return window;
+}
+
+void Report(benchmark::State& state, uint64_t allocsBefore) {
+    state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - allocsBefore),
+                                                        benchmark::Counter::kAvgIterations);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    const auto port = static_cast<Port>(state.range(0));
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    if (!Window().Ensure(port, w, h)) {
+        state.SkipWithError("cannot open the window offscreen");
+        return;
+    }
+    qs::render::Renderer& renderer = Window().get().renderer();
+    renderer.Draw(w, h);
+    glFinish();
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        renderer.Draw(w, h);
+        glFlush();
+        auto issued = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(issued - start).count());
+        glFinish();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_RenderFrameFinished(benchmark::State& state) {
+    const auto port = static_cast<Port>(state.range(0));
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    if (!Window().Ensure(port, w, h)) {
+        state.SkipWithError("cannot open the window offscreen");
+        return;
+    }
+    qs::render::Renderer& renderer = Window().get().renderer();
+    renderer.Draw(w, h);
+    glFinish();
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        renderer.Draw(w, h);
+        glFinish();
+    }
+    Report(state, before);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"port", "w", "h"});
+    for (Port port : {Port::Game, Port::Test})
+        for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+            b->Args({static_cast<int>(port), w, h});
+}
+
+BENCHMARK(BM_RenderFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RenderFrameFinished)->Apply(Sizes)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The port's light: a warm sun high in front of the quay (on the camera's side, a little to the
+// left, so tops, fronts and left sides read as three clearly different shades), a cool sky light
+// from above and a dim warm bounce from below, and haze towards the sky's colour in the distance.
+
+#include "engine/core/Math.h"
+
+namespace qs::render {
+
+struct Lighting {
+    // Towards the sun.
+    Vec3 sunDirection = Normalize(Vec3{-0.42f, 0.80f, -0.43f});
+    Vec3 sunColor{0.60f, 0.56f, 0.48f};
+    Vec3 skyAmbient{0.50f, 0.55f, 0.62f};
+    Vec3 groundAmbient{0.36f, 0.34f, 0.31f};
+    // Where the sea's glints come from: bright sky low over the water beyond the quay.
+    Vec3 sheenDirection = Normalize(Vec3{0.15f, 0.42f, 1.0f});
+    // Haze, as fractions of the camera's far plane.
+    float fogStart = 0.4f;
+    float fogEnd = 1.0f;
+};
+
+} // namespace qs::render

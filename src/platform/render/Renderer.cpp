@@ -1,0 +1,73 @@
+#include "platform/render/Renderer.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+
+namespace qs::render {
+namespace {
+// Drawn when the scene has no main camera: the loading screens still have a backdrop.
+constexpr Color NO_CAMERA_BACKGROUND{0.11f, 0.25f, 0.38f, 1};
+} // namespace
+
+Renderer::~Renderer() {
+    if (atlasTexture != 0) glDeleteTextures(1, &atlasTexture);
+}
+
+bool Renderer::LoadFonts(std::string& error) {
+    auto regular = Content::Locate(REGULAR_FONT, {".ttf"});
+    auto bold = Content::Locate(BOLD_FONT, {".ttf"});
+    if (!regular || !bold) {
+        error = std::string("the font ") + (regular ? BOLD_FONT : REGULAR_FONT) + ".ttf is missing from " +
+                Content::Root().string();
+        return false;
+    }
+    if (!atlas.Build(*regular, *bold, error)) return false;
+    glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+bool Renderer::Init(std::string& error) {
+    ready = false;
+    if (!LoadFonts(error) || !scene.Init(error) || !billboards.Init(error) || !ui.Init(error)) return false;
+    ready = true;
+    return true;
+}
+
+void Renderer::Draw(int width, int height) {
+    if (!ready || width <= 0 || height <= 0) return;
+    ++frame;
+    walk.Collect(Scene::Current());
+    const Camera* camera = Camera::main();
+    CameraView view;
+    if (camera != nullptr) {
+        view = CameraView::Of(*camera, width, height);
+        scene.DrawShadows(walk, view, light, frame);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    const Color sky = camera != nullptr ? camera->backgroundColor : NO_CAMERA_BACKGROUND;
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (camera != nullptr) {
+        scene.DrawSolids(walk, view, light, static_cast<float>(Time::unscaledTime), frame);
+        billboards.Draw(walk, view, atlas, atlasTexture);
+    }
+    ui.Draw(atlas, atlasTexture, width, height, frame);
+}
+
+} // namespace qs::render

@@ -1,0 +1,60 @@
+#pragma once
+// The renderer: it reads the current scene and the UI tree after each frame and draws them with
+// OpenGL ES 3.0 into the framebuffer of the window (or any bound target). The game never calls GL;
+// content never names a GL object. One frame: the scene is walked once (world matrices, shapes,
+// effects, world texts, the main camera); the sun's shadow map is drawn; the sky is cleared to the
+// camera's background; lit solids, then particles and world texts; then the canvases on top.
+// Meshes, textures and the glyph atlas are made once and cached; steady frames allocate nothing.
+//
+// Pieces: SceneWalk (what to draw), ScenePass (solids and shadows: MeshBuilder, MeshCache, ShadowMap,
+// Frustum), BillboardPass (particles, world texts), UiPass (canvases: UiBatch, TextureCache,
+// SpriteResolver), FontAtlas and TextLayout (text), QuadStream (streamed quads), Mat4 and CameraView
+// (the camera in GL's clip space), Lighting, Shaders and GlProgram.
+
+#include "platform/render/BillboardPass.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/ScenePass.h"
+#include "platform/render/SceneWalk.h"
+#include "platform/render/UiPass.h"
+
+#include <string>
+
+namespace qs::render {
+
+class Renderer {
+public:
+    static constexpr const char* REGULAR_FONT = "Fonts/DejaVuSans";
+    static constexpr const char* BOLD_FONT = "Fonts/DejaVuSans-Bold";
+
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail.
+    bool Init(std::string& error);
+    // Draws the current scene and UI into framebuffer 0 of `width` x `height` pixels.
+    void Draw(int width, int height);
+
+    const Lighting& lighting() const { return light; }
+    Lighting& lighting() { return light; }
+    const SceneWalk& LastWalk() const { return walk; }
+    MeshCache& Meshes() { return scene.Meshes(); }
+    size_t UiDrawCalls() const { return ui.DrawCalls(); }
+
+private:
+    bool LoadFonts(std::string& error);
+
+    FontAtlas atlas;
+    GLuint atlasTexture = 0;
+    Lighting light;
+    SceneWalk walk;
+    ScenePass scene;
+    BillboardPass billboards;
+    UiPass ui;
+    uint64_t frame = 0;
+    bool ready = false;
+};
+
+} // namespace qs::render

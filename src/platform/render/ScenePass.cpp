@@ -1,0 +1,192 @@
+#include "platform/render/ScenePass.h"
+
+#include "engine/visual/Shape.h"
+#include "platform/render/Shaders.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace qs::render {
+namespace {
+
+constexpr GLint SHADOW_UNIT = 2;
+
+void SetVec3(GLint at, Vec3 v) {
+    glUniform3f(at, v.x, v.y, v.z);
+}
+
+} // namespace
+
+ScenePass::~ScenePass() {
+    if (instanceBuffer != 0) glDeleteBuffers(1, &instanceBuffer);
+}
+
+bool ScenePass::Init(std::string& error) {
+    if (!meshProgram.Build("mesh", shaders::MESH_VS, shaders::MESH_FS, error) ||
+        !depthProgram.Build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error))
+        return false;
+    if (!shadowMap.Init()) {
+        error = "the shadow map's framebuffer is incomplete";
+        return false;
+    }
+    const GlProgram& p = meshProgram;
+    u = {p.Uniform("uViewProj"),       p.Uniform("uLightViewProj"), p.Uniform("uNormalBias"),
+         p.Uniform("uSunDirection"),   p.Uniform("uSunColor"),      p.Uniform("uSkyAmbient"),
+         p.Uniform("uGroundAmbient"),  p.Uniform("uShadowMap"),     p.Uniform("uShadowTexel"),
+         p.Uniform("uCameraPosition"), p.Uniform("uFogColor"),      p.Uniform("uFogRange"),
+         p.Uniform("uTime"),           p.Uniform("uSheenDirection")};
+    depthLightViewProj = depthProgram.Uniform("uLightViewProj");
+    glGenBuffers(1, &instanceBuffer);
+    pending.reserve(8192);
+    instances.reserve(8192);
+    batches.reserve(1024);
+    return true;
+}
+
+void ScenePass::Prepare(Order order) {
+    if (order == Order::ByMesh) {
+        std::sort(pending.begin(), pending.end(),
+                  [](const Pending& a, const Pending& b) { return a.mesh.vao < b.mesh.vao; });
+    } else {
+        std::sort(pending.begin(), pending.end(),
+                  [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
+    }
+    instances.clear();
+    batches.clear();
+    for (const Pending& p : pending) {
+        Instance in;
+        std::copy(p.item->model.m, p.item->model.m + 16, in.model);
+        const Mat3 n = NormalMatrix(p.item->model);
+        in.normal0[0] = n.m[0], in.normal0[1] = n.m[1], in.normal0[2] = n.m[2];
+        in.normal0[3] = p.item->water ? 1.0f : 0.0f;
+        in.normal1[0] = n.m[3], in.normal1[1] = n.m[4], in.normal1[2] = n.m[5];
+        in.normal2[0] = n.m[6], in.normal2[1] = n.m[7], in.normal2[2] = n.m[8];
+        const Color c = p.item->shape->color;
+        in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
+        if (batches.empty() || batches.back().mesh.vao != p.mesh.vao || order == Order::BackToFront)
+            batches.push_back({p.mesh, instances.size(), 0});
+        ++batches.back().count;
+        instances.push_back(in);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // New storage each time: the draws of the previous pass keep theirs.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.data(), GL_STREAM_DRAW);
+}
+
+void ScenePass::DrawBatches() {
+    constexpr GLsizei stride = sizeof(Instance);
+    for (const Batch& b : batches) {
+        glBindVertexArray(b.mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t base = b.first * sizeof(Instance);
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(
+                2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(base + offsetof(Instance, model) + column * 16));
+        auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal0)));
+        glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal1)));
+        glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal2)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void ScenePass::Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, float depth) {
+    GpuMesh mesh = meshes.Get(*item.shape, frame);
+    if (mesh.vao == 0) return;
+    Vec3 centre;
+    float radius = 0;
+    PlaceSphere(item.model, mesh.centre, mesh.radius, centre, radius);
+    if (frustum.Sees(centre, radius)) pending.push_back({mesh, &item, depth});
+}
+
+void ScenePass::DrawShadows(const SceneWalk& walk, const CameraView& view, const Lighting& light,
+                            uint64_t frame) {
+    drawCalls = 0;
+    ShadowFit fit{view.position, view.rotation, view.fieldOfView, view.aspect, view.nearPlane, view.farPlane};
+    lightViewProj = ShadowMap::Fit(fit, light.sunDirection);
+    pending.clear();
+    const Frustum sun = Frustum::Of(lightViewProj);
+    for (const auto* list : {&walk.Opaque(), &walk.Transparent()})
+        for (const ShapeItem& item : *list)
+            if (item.shape->castShadow && !item.water) Consider(item, sun, frame, 0);
+    shadowMap.Begin();
+    if (pending.empty()) return;
+    Prepare(Order::ByMesh);
+    depthProgram.Use();
+    glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, lightViewProj.m);
+    // Both faces write depth, so open shapes still cast; the slope bias keeps lit faces from
+    // shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    DrawBatches();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ScenePass::DrawSolids(const SceneWalk& walk, const CameraView& view, const Lighting& light, float time,
+                           uint64_t frame) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind outwards in a left-handed frame, which the unmirrored projection shows clockwise.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    meshProgram.Use();
+    glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+    glUniform1i(u.shadowMap, SHADOW_UNIT);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::SIZE));
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+    glUniform1f(u.normalBias, 0.06f);
+    SetVec3(u.sunDirection, light.sunDirection);
+    SetVec3(u.sunColor, light.sunColor);
+    SetVec3(u.skyAmbient, light.skyAmbient);
+    SetVec3(u.groundAmbient, light.groundAmbient);
+    SetVec3(u.cameraPosition, view.position);
+    SetVec3(u.sheenDirection, light.sheenDirection);
+    glUniform3f(u.fogColor, view.background.r, view.background.g, view.background.b);
+    glUniform2f(u.fogRange, view.farPlane * light.fogStart, view.farPlane * light.fogEnd);
+    glUniform1f(u.time, time);
+
+    const Frustum camera = Frustum::Of(view.viewProjection);
+    pending.clear();
+    for (const ShapeItem& item : walk.Opaque())
+        Consider(item, camera, frame, 0);
+    drawnShapes = pending.size();
+    if (!pending.empty()) {
+        Prepare(Order::ByMesh);
+        DrawBatches();
+    }
+
+    pending.clear();
+    for (const ShapeItem& item : walk.Transparent())
+        Consider(item, camera, frame,
+                 Dot(TransformPoint(item.model, item.shape->offset) - view.position, view.forward));
+    drawnShapes += pending.size();
+    if (!pending.empty()) {
+        Prepare(Order::BackToFront);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawBatches();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    meshes.Sweep(frame);
+}
+
+} // namespace qs::render

@@ -1,0 +1,86 @@
+#pragma once
+// Draws the solids of a collected scene: first their depth from the sun into the shadow map (those
+// that cast shadows), then every shape lit, opaque ones first and see-through ones after, far to near.
+// Shapes outside the camera's view (or, for the shadow map, the sun's) are skipped by their bounding
+// spheres. Shapes of one mesh are drawn together, instanced: their world and normal matrices, colours
+// and sea flags are streamed once a pass, so a port of thousands of shapes costs a few dozen draw calls.
+
+#include "platform/render/CameraView.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/SceneWalk.h"
+#include "platform/render/ShadowMap.h"
+
+#include <string>
+#include <vector>
+
+namespace qs::render {
+
+class ScenePass {
+public:
+    ScenePass() = default;
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    bool Init(std::string& error);
+    // Renders the casters' depth from the sun; leaves the shadow map's framebuffer bound.
+    void DrawShadows(const SceneWalk& walk, const CameraView& view, const Lighting& light, uint64_t frame);
+    // Draws the shapes lit into the bound framebuffer; `time` moves the sea.
+    void DrawSolids(const SceneWalk& walk, const CameraView& view, const Lighting& light, float time,
+                    uint64_t frame);
+
+    MeshCache& Meshes() { return meshes; }
+    size_t DrawCalls() const { return drawCalls; }
+    // Shapes drawn lit in the last frame, after culling.
+    size_t DrawnShapes() const { return drawnShapes; }
+
+private:
+    struct Instance {
+        float model[16];
+        // The normal matrix by columns; the first column's fourth value is 1 on the sea.
+        float normal0[4];
+        float normal1[3];
+        float normal2[3];
+        float color[4];
+    };
+    // A run of instances of one mesh.
+    struct Batch {
+        GpuMesh mesh;
+        size_t first;
+        size_t count;
+    };
+    struct Pending {
+        GpuMesh mesh;
+        const ShapeItem* item;
+        float depth;
+    };
+    enum class Order { ByMesh, BackToFront };
+    // Adds the item when its mesh exists and its bounds meet the frustum.
+    void Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, float depth);
+    // Turns items into sorted instances and batches, and uploads the instances.
+    void Prepare(Order order);
+    void DrawBatches();
+
+    GlProgram meshProgram;
+    GlProgram depthProgram;
+    ShadowMap shadowMap;
+    MeshCache meshes;
+    GLuint instanceBuffer = 0;
+    std::vector<Pending> pending;
+    std::vector<Instance> instances;
+    std::vector<Batch> batches;
+    size_t drawCalls = 0;
+    size_t drawnShapes = 0;
+
+    struct {
+        GLint viewProj, lightViewProj, normalBias, sunDirection, sunColor, skyAmbient, groundAmbient,
+            shadowMap, shadowTexel, cameraPosition, fogColor, fogRange, time, sheenDirection;
+    } u{};
+    GLint depthLightViewProj = -1;
+    Mat4 lightViewProj;
+};
+
+} // namespace qs::render

@@ -1,0 +1,44 @@
+#pragma once
+// The sun's shadow map: a depth texture seen from the sun, fitted round the part of the camera's view
+// where shadows matter. The fit is a sphere round that slice of the view, with its centre moved in
+// whole texels, so shadow edges stay still while the camera pans, turns or zooms.
+
+#include "platform/render/Gl.h"
+#include "platform/render/Mat4.h"
+
+namespace qs::render {
+
+struct ShadowFit {
+    Vec3 cameraPosition;
+    Quat cameraRotation;
+    float fieldOfView = 60; // vertical, degrees
+    float aspect = 1;
+    float nearPlane = 0.3f;
+    float farPlane = 1000;
+};
+
+class ShadowMap {
+public:
+    static constexpr int SIZE = 2048;
+    // Shadows are cast within this distance of the camera.
+    static constexpr float DISTANCE = 180.0f;
+
+    ShadowMap() = default;
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    bool Init();
+    // The sun's view and projection for a camera; `towardsSun` is a unit vector.
+    static Mat4 Fit(const ShadowFit& view, Vec3 towardsSun);
+
+    // Binds the map as the target and clears it; the caller draws the casters.
+    void Begin() const;
+    GLuint texture() const { return depthTexture; }
+
+private:
+    GLuint framebuffer = 0;
+    GLuint depthTexture = 0;
+};
+
+} // namespace qs::render

@@ -1,0 +1,79 @@
+#pragma once
+// Draws the UI over the world: canvas by canvas in Canvas::Active() order, each tree depth first in
+// child order (later siblings on top), skipping inactive objects and nested canvases (they draw as
+// their own group). Images are rounded rectangles with a smooth edge (a signed distance in the
+// fragment shader), optionally with a sprite; texts come from the glyph atlas with their colour
+// runs. Colours take the Button's tint and the CanvasGroups' alpha; a Shadow draws an offset copy
+// first. RectMask2D clips by scissor; Mask clips to its graphic's shape through the stencil buffer,
+// so a rounded panel clips its list with rounded corners.
+
+#include "engine/core/Math.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/QuadStream.h"
+#include "platform/render/SpriteResolver.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/TextureCache.h"
+#include "platform/render/UiBatch.h"
+
+#include <string>
+
+namespace qs {
+class GameObject;
+class Graphic;
+class Image;
+class RectTransform;
+class Text;
+} // namespace qs
+
+namespace qs::render {
+
+class UiPass {
+public:
+    UiPass();
+    bool Init(std::string& error);
+    // Draws into the bound framebuffer of `width` x `height` pixels.
+    void Draw(const FontAtlas& atlas, GLuint atlasTexture, int width, int height, uint64_t frame);
+
+    const UiBatch& Batch() const { return batch; }
+    size_t DrawCalls() const { return drawCalls; }
+
+private:
+    // Where a subtree may draw.
+    struct Clip {
+        ScissorRect scissor;
+        int stencilLevel = 0;
+    };
+    // An element's rectangle on the screen: its lower-left corner, unit axes along its sides, its size
+    // in pixels, and pixels per canvas unit (the canvas scale times the element's own scale).
+    struct Placement {
+        Vec2 origin, ex, ey;
+        float width, height;
+        float unit;
+    };
+    void Walk(const GameObject& go, const Clip& clip, bool groupRoot);
+    void DrawGraphic(const Graphic& graphic, const Placement& place, const Clip& clip);
+    void DrawImage(const Image& image, const Placement& place, Color color, Vec2 shift, float softness,
+                   const UiState& state);
+    void DrawText(const Text& text, const Placement& place, const Clip& clip);
+    void AddRect(const Placement& place, Vec2 min, Vec2 max, float radius, Color color, float mode,
+                 float softness, Vec2 uvMin, Vec2 uvMax, const UiState& state);
+    void Flush();
+    static Clip ClipAbove(const GameObject& go);
+    static bool PlacementOf(const RectTransform& rt, Placement& out);
+
+    GlProgram program;
+    QuadStream stream;
+    UiBatch batch;
+    TextLayout layout;
+    TextureCache textures;
+    SpriteResolver sprites;
+    const FontAtlas* atlas = nullptr;
+    GLuint atlasTexture = 0;
+    size_t drawCalls = 0;
+    struct {
+        GLint screenSize, atlas, sprite, alphaCutoff;
+    } u{};
+};
+
+} // namespace qs::render

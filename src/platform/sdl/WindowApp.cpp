@@ -1,0 +1,209 @@
+#include "platform/sdl/WindowApp.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/sdl/Screenshot.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* TITLE = "Quayside";
+constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
+
+void SetContextAttributes(bool multisample) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+}
+
+} // namespace
+
+WindowApp::WindowApp() = default;
+
+WindowApp::~WindowApp() {
+    Close();
+}
+
+bool WindowApp::CreateSdlWindow(const WindowOptions& options, std::string& error) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Without multisampling when the driver has no such framebuffer.
+    for (bool multisample : {options.multisample, false}) {
+        SetContextAttributes(multisample);
+        window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+        if (window != nullptr) context = SDL_GL_CreateContext(window);
+        if (context != nullptr) break;
+        error = SDL_GetError();
+        if (window != nullptr) SDL_DestroyWindow(window);
+        window = nullptr;
+        if (!multisample) return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    int value = 0;
+    samples = SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &value) == 0 ? value : 0;
+    return true;
+}
+
+int WindowApp::Open(const WindowOptions& options) {
+    // The offscreen driver needs no display: EGL draws into memory.
+    if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The game decides whether the screen may dim (qs::Screen::sleepTimeout), not SDL's default.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        qs::log::Error("cannot start SDL: {}", SDL_GetError());
+        return EXIT_START_FAILED;
+    }
+    sdlStarted = true;
+    std::string error;
+    if (!CreateSdlWindow(options, error)) {
+        qs::log::Error("cannot open the window with OpenGL ES 3.0: {}", error);
+        Close();
+        return EXIT_START_FAILED;
+    }
+    RefreshSurface();
+    GameOptions game = options.game;
+    game.screenWidth = size.pixelWidth;
+    game.screenHeight = size.pixelHeight;
+    if (int status = this->game.Start(game); status != EXIT_OK) {
+        Close();
+        return status;
+    }
+    gl = std::make_unique<qs::render::Renderer>();
+    if (!gl->Init(error)) {
+        qs::log::Error("renderer: {}", error);
+        Close();
+        return EXIT_START_FAILED;
+    }
+    qs::log::Info("window: {}x{} points, {}x{} pixels, {} on {}{}", size.windowWidth, size.windowHeight,
+                  size.pixelWidth, size.pixelHeight, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                  samples > 0 ? ", 4x multisampled" : "");
+    ApplyDisplaySettings();
+    firstFrame = true;
+    return EXIT_OK;
+}
+
+void WindowApp::RefreshSurface() {
+    SDL_GetWindowSize(window, &size.windowWidth, &size.windowHeight);
+    SDL_GL_GetDrawableSize(window, &size.pixelWidth, &size.pixelHeight);
+    size.windowWidth = std::max(size.windowWidth, 1);
+    size.windowHeight = std::max(size.windowHeight, 1);
+    size.pixelWidth = std::max(size.pixelWidth, 1);
+    size.pixelHeight = std::max(size.pixelHeight, 1);
+}
+
+void WindowApp::ApplyDisplaySettings() {
+    if (qs::Screen::vSyncCount != appliedSwapInterval) {
+        appliedSwapInterval = qs::Screen::vSyncCount;
+        if (SDL_GL_SetSwapInterval(appliedSwapInterval) != 0 && appliedSwapInterval > 1)
+            SDL_GL_SetSwapInterval(1);
+    }
+    if (qs::Screen::sleepTimeout != appliedSleepTimeout) {
+        appliedSleepTimeout = qs::Screen::sleepTimeout;
+        if (appliedSleepTimeout == qs::Screen::SLEEP_NEVER)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+}
+
+void WindowApp::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        closeRequested = true;
+        return;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            const bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (gained == focused) break;
+            focused = gained;
+            // A button held when the focus went never sees its release here.
+            if (!gained) {
+                qs::Input::Reset();
+                input.Reset();
+            }
+            game.SetFocus(gained);
+            break;
+        }
+        default:
+            break;
+        }
+        return;
+    }
+    input.Handle(e, size);
+}
+
+bool WindowApp::Frame(ScriptRunner* script) {
+    if (window == nullptr || !game.IsRunning()) return false;
+    qs::Input::BeginFrame();
+    RefreshSurface();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
+    if (closeRequested) return false;
+    qs::Screen::width = size.pixelWidth;
+    qs::Screen::height = size.pixelHeight;
+    if (script != nullptr && script->Advance(game) != ScriptRunner::Want::Frame) return false;
+
+    const uint64_t now = SDL_GetPerformanceCounter();
+    float dt = FIRST_FRAME_SECONDS;
+    if (!firstFrame)
+        dt = static_cast<float>(static_cast<double>(now - lastTick) /
+                                static_cast<double>(SDL_GetPerformanceFrequency()));
+    firstFrame = false;
+    lastTick = now;
+    game.Frame(std::clamp(dt, 0.0f, MAX_FRAME_SECONDS));
+    if (!game.IsRunning() || qs::Screen::quitRequested) return false;
+
+    ApplyDisplaySettings();
+    gl->Draw(size.pixelWidth, size.pixelHeight);
+    SDL_GL_SwapWindow(window);
+    return true;
+}
+
+bool WindowApp::Screenshot(const std::filesystem::path& file, std::string& error) {
+    if (gl == nullptr) {
+        error = "the window is not open";
+        return false;
+    }
+    // What the last frame showed: the scene has not changed since it was drawn.
+    gl->Draw(size.pixelWidth, size.pixelHeight);
+    return SaveScreenshot(file, size.pixelWidth, size.pixelHeight, error);
+}
+
+void WindowApp::AddCommands(ScriptRunner& script) {
+    script.AddCommand("screenshot", 1, [this](std::span<const std::string_view> args) {
+        std::string error;
+        if (!Screenshot(std::filesystem::path(std::string(args[0])), error)) return error;
+        return std::string();
+    });
+}
+
+void WindowApp::Close() {
+    game.Quit();
+    gl.reset();
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    context = nullptr;
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (sdlStarted) SDL_Quit();
+    sdlStarted = false;
+}

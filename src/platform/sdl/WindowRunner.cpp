@@ -1,0 +1,34 @@
+#include "platform/sdl/WindowRunner.h"
+
+#include "platform/script/ScriptRunner.h"
+#include "platform/sdl/WindowApp.h"
+
+#include <fstream>
+#include <iostream>
+
+int RunWindow(const WindowOptions& options) {
+    std::ifstream file;
+    if (options.script && *options.script != "-") {
+        file.open(*options.script);
+        if (!file) {
+            std::cerr << "quayside: cannot read the script " << *options.script << std::endl;
+            return EXIT_USAGE;
+        }
+    }
+    WindowApp app;
+    if (int status = app.Open(options); status != EXIT_OK) return status;
+    int exitCode = EXIT_OK;
+    if (options.script) {
+        std::istream& in = *options.script == "-" ? std::cin : static_cast<std::istream&>(file);
+        ScriptRunner script(in, std::cout, std::cerr);
+        app.AddCommands(script);
+        while (app.Frame(&script)) {
+        }
+        exitCode = script.ExitCode();
+    } else {
+        while (app.Frame(nullptr)) {
+        }
+    }
+    app.Close();
+    return exitCode;
+}

@@ -1,0 +1,48 @@
+#include "sdl/WindowTestKit.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/services/AdService.h"
+#include "engine/tween/TweenManager.h"
+#include "frame/Singleton.h"
+#include "ui/framework/WindowMgr.h"
+
+#include <istream>
+
+void WindowTest::Open(const std::filesystem::path& content, int width, int height) {
+    WindowOptions options;
+    options.offscreen = true;
+    options.width = width;
+    options.height = height;
+    options.game.dataDir = data.path();
+    options.game.logLevel = qs::LogLevel::Error;
+    if (!content.empty()) options.game.contentDir = content;
+    ASSERT_EQ(app.Open(options), EXIT_OK);
+}
+
+void WindowTest::TearDown() {
+    app.Close();
+    qs::TweenManager::Instance().Reset();
+    qs::AdService::Instance().Reset();
+    qs::Input::Reset();
+    ResetAllSingletons();
+    qs::Time::Reset();
+    qs::Screen::quitRequested = false;
+    qs::Content::SetRoot(QS_CONTENT_DIR);
+}
+
+int WindowTest::Run(const std::string& script, const std::function<void(ScriptRunner&)>& extend) {
+    std::istringstream in(script);
+    ScriptRunner runner(in, out, err);
+    app.AddCommands(runner);
+    runner.AddCommand("open", 1, [](std::span<const std::string_view> args) {
+        WindowMgr::Instance().OpenWindow(args[0]);
+        return std::string();
+    });
+    if (extend) extend(runner);
+    while (app.Frame(&runner)) {
+    }
+    return runner.ExitCode();
+}
