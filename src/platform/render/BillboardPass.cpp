@@ -104,13 +104,14 @@ void BillboardPass::DrawTexts(const SceneWalk& walk, const CameraView& view, con
         style.alignment = TextAnchor::MiddleCenter;
         style.color = t.color;
         uint8_t fill[4], outline[4];
-        Pack(t.color, fill);
         // A text fading out takes its outline with it.
         Color edge = t.outline;
         edge.a *= t.color.a;
         Pack(edge, outline);
-        for (const GlyphQuad& q : layout.Layout(atlas, t.text, {}, style, 0, 0)) {
+        // The colour tag of the text ("+39 <color=#FFF402>X2</color>") colours its runs.
+        for (const GlyphQuad& q : layout.Layout(atlas, t.Shown(), t.Runs(), style, 0, 0)) {
             if (textVertices.size() + 4 > QuadStream::MAX_QUADS * 4) break;
+            Pack(q.color, fill);
             auto at = [&](float x, float y) { return item.position + view.right * x + view.up * y; };
             const Vec3 p[4] = {at(q.x0, q.y0), at(q.x0, q.y1), at(q.x1, q.y1), at(q.x1, q.y0)};
             const float uv[4][2] = {{q.u0, q.v1}, {q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}};
