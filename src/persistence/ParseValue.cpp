@@ -1,22 +1,13 @@
 #include "persistence/ParseValue.h"
 
+#include "persistence/D2TableMgr.h"
+
 #include <charconv>
 
 namespace {
-std::string_view Trim(std::string_view s) {
-    auto white = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-    };
-    while (!s.empty() && white(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && white(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 template <typename I>
 bool ParseInteger(std::string_view text, I& out) {
-    text = Trim(text);
+    text = TrimWhite(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     I v{};
@@ -46,7 +37,7 @@ bool ParseValueText(std::string_view text, int64_t& out) {
 }
 
 bool ParseValueText(std::string_view text, float& out) {
-    text = Trim(text);
+    text = TrimWhite(text);
     if (text == "0") {
         out = 0;
         return true;
@@ -61,7 +52,7 @@ bool ParseValueText(std::string_view text, float& out) {
 }
 
 bool ParseValueText(std::string_view text, bool& out) {
-    text = Trim(text);
+    text = TrimWhite(text);
     if (qs::EqualsIgnoreCase(text, "true"))
         out = true;
     else if (qs::EqualsIgnoreCase(text, "false"))

@@ -4,6 +4,7 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
+#include "persistence/D2TableMgr.h"
 
 #include <cstdint>
 #include <string>
@@ -41,11 +42,7 @@ template <typename T>
 bool ParseValue(std::string_view value, T& out) {
     out = T{};
     if (value.empty()) return true;
-    std::string_view text = value;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
+    std::string_view text = TrimWhite(value);
     bool ok;
     const char* why = "not a valid value";
     if constexpr (std::is_enum_v<T>) {

@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "frame/GameComponents.h"
 #include "frame/Singleton.h"
+#include "support/GameReset.h"
 #include "ui/framework/UIRootTwoD.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +43,7 @@ protected:
         qs::PrefsStore::Instance().Close();
     }
 
-    static void Clean() {
-        qs::Scene::ResetCurrent();
-        qs::RoutineRunner::Instance().StopAll();
-        qs::TweenManager::Instance().Reset();
-        ResetAllSingletons();
-        qs::Time::Reset();
-        qs::Input::Reset();
-        qs::EventSystem::Instance().Reset();
-        qs::AdService::Instance().Reset();
-        qs::Analytics::Instance().Close();
-        qs::Screen::width = 1080;
-        qs::Screen::height = 1920;
-        qs::Content::SetRoot(QS_CONTENT_DIR);
-    }
+    static void Clean() { testsupport::ResetGameState(); }
 
     static void Frames(int n, float dt) {
         for (int i = 0; i < n; ++i)

@@ -24,6 +24,7 @@
 #include "port/CraneMgr.h"
 #include "port/ShipMgr.h"
 #include "port/WorldMgr.h"
+#include "support/GameReset.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -43,20 +44,7 @@ protected:
         Clean();
         qs::PrefsStore::Instance().Close();
     }
-    static void Clean() {
-        qs::Scene::ResetCurrent();
-        qs::RoutineRunner::Instance().StopAll();
-        qs::TweenManager::Instance().Reset();
-        ResetAllSingletons();
-        qs::Time::Reset();
-        qs::Input::Reset();
-        qs::EventSystem::Instance().Reset();
-        qs::AdService::Instance().Reset();
-        qs::Analytics::Instance().Close();
-        qs::Screen::width = 1080;
-        qs::Screen::height = 1920;
-        qs::Content::SetRoot(QS_CONTENT_DIR);
-    }
+    static void Clean() { testsupport::ResetGameState(); }
 
     // Loads the launch scene and runs frames until the game is in its main state.
     static void StartGame() {

@@ -13,6 +13,7 @@
 #include "port/Container.h"
 #include "port/CraneMgr.h"
 #include "port/WorldMgr.h"
+#include "support/GameReset.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,7 @@ protected:
     }
     void TearDown() override {
         host.Quit();
-        qs::TweenManager::Instance().Reset();
-        qs::AdService::Instance().Reset();
-        qs::Input::Reset();
-        ResetAllSingletons();
-        qs::Time::Reset();
+        testsupport::ResetGameState();
     }
 
     testsupport::TempDir data;

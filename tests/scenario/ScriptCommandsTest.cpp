@@ -10,6 +10,7 @@
 #include "frame/Singleton.h"
 #include "platform/GameHost.h"
 #include "platform/script/ScriptRunner.h"
+#include "support/GameReset.h"
 #include "support/Process.h"
 #include "ui/framework/WindowMgr.h"
 
@@ -29,11 +30,7 @@ protected:
     }
     void TearDown() override {
         host.Quit();
-        qs::TweenManager::Instance().Reset();
-        qs::AdService::Instance().Reset();
-        qs::Input::Reset();
-        ResetAllSingletons();
-        qs::Time::Reset();
+        testsupport::ResetGameState();
     }
     // Runs script lines to their end, frames included; returns the exit code.
     int Run(const std::string& script) {
