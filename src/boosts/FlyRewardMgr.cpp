@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "frame/Send.h"
-#include "guide/GuideState.h"
+#include "guide/GuideMgr.h"
 
 void FlyRewardMgr::Init() {
     InitMsg();
@@ -61,7 +61,7 @@ void FlyRewardMgr::m_Update() {
     if (!IsShowFly) {
         curShowFlyTime += dt;
         // Announced every frame until a flying reward answers.
-        if (curShowFlyTime >= MAX_SHOW_FLY_TIME && GuideState::IsGuideOver())
+        if (curShowFlyTime >= MAX_SHOW_FLY_TIME && GuideMgr::Instance().IsGuideOver)
             Send::SendMsg(SendType::ShowFlyReward);
     }
 }

@@ -1,7 +1,15 @@
 #include "economy/UpgradeInfo.h"
 
+#include "economy/CurrencyMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "engine/core/Log.h"
+#include "frame/Send.h"
+#include "guide/GuideMgr.h"
 #include "port/CraneMgr.h"
 #include "port/WorldMgr.h"
+#include "ui/framework/WindowMgr.h"
+#include "ui/screens/MergeWindow.h"
+#include "ui/screens/RateMgr.h"
 
 #include <cmath>
 
@@ -17,6 +25,11 @@ UpgradeInfo::UpgradeInfo(UpgradeType type) : upgradeType(type) {
     save = std::make_unique<SaveProxy>(
         std::vector<std::string>{"Upgrade", std::string(qs::EnumName(upgradeType)), world});
     level = save->GetInt(LEVEL, 1);
+    if (level < 1) {
+        qs::log::Error("{}: stored upgrade level {} is below 1; it reads as 1", save->GetSaveKey(LEVEL),
+                       level);
+        level = 1;
+    }
     preCost = save->GetDouble(PRE_COST, 0);
     RefreshCost();
 }
@@ -40,6 +53,56 @@ bool UpgradeInfo::IsMax() const {
         return false;
     }
     return false;
+}
+
+bool UpgradeInfo::CanUpgrade() const {
+    if (IsMax()) return false;
+    if (CurrencyMgr::Instance().Gold() < GetCost()) return false;
+    if (UpgradeMgr::Instance().IsInMerge) return false;
+    const GuideMgr& guide = GuideMgr::Instance();
+    if (guide.IsInGuide) {
+        if (guide.CurGuideType == GuideType::Merge && upgradeType != UpgradeType::Merge) return false;
+        if (guide.CurGuideType == GuideType::AddCrane && upgradeType == UpgradeType::AddIncome) return false;
+    }
+    return true;
+}
+
+void UpgradeInfo::Upgrade() {
+    SetLevel(level + 1);
+    switch (upgradeType) {
+    case UpgradeType::AddIncome:
+        Send::SendMsg(SendType::RefreshPersecondIncome);
+        break;
+    case UpgradeType::Merge: {
+        int mergeLevel = GetMergeLevel();
+        if (MergeWindow* window = MergeWindow::Instance()) {
+            window->OpenWindow(mergeLevel, [mergeLevel] {
+                WindowMgr::Instance().CloseGroupWindow(1);
+                MergeOver(mergeLevel);
+                Send::SendMsg(SendType::RefreshPersecondIncome);
+            });
+        } else {
+            // Without its screen the merge still happens, so the price paid is never lost.
+            MergeOver(mergeLevel);
+            Send::SendMsg(SendType::RefreshPersecondIncome);
+        }
+        Send::SendMsg(SendType::RefreshBottomView);
+        break;
+    }
+    case UpgradeType::AddCrane:
+        Send::SendMsg(SendType::AddCrane, {int32_t{0}});
+        Send::SendMsg(SendType::RefreshPersecondIncome);
+        if (level == 5) RateMgr::Instance().ShowRateWindow();
+        break;
+    }
+    SetPreCost();
+    RefreshCost();
+}
+
+void UpgradeInfo::MergeOver(int mergeLevel) {
+    if (mergeLevel < 0) return;
+    CraneMgr::Instance().Merge(mergeLevel);
+    CraneMgr::Instance().MergeNewCar(mergeLevel + 1);
 }
 
 int UpgradeInfo::GetMergeLevel() const {

@@ -21,7 +21,14 @@ public:
     // The price charged: the base price times 5 to the power of the world index.
     double GetCost() const;
     bool IsMax() const;
+    // Whether it can be bought with gold now: not at its maximum, affordable, no merge running, and
+    // not held back by the tutorial's step.
+    bool CanUpgrade() const;
+    // One purchase's effect; the caller has taken the gold (or an advert paid for it).
+    void Upgrade();
     int GetMergeLevel() const;
+    // Merges three cranes of `mergeLevel` into one of the next level.
+    static void MergeOver(int mergeLevel);
     void RefreshCost();
     void SetPreCost();
 

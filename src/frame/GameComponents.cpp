@@ -27,6 +27,10 @@
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowInfo.h"
 #include "ui/screens/LoadingWindow.h"
+#include "ui/screens/MainWindow.h"
+#include "ui/screens/MergeWindow.h"
+#include "ui/screens/RateWindow.h"
+#include "ui/screens/SwitchWindow.h"
 
 void RegisterGameComponents() {
     using qs::ComponentRegistry;
@@ -57,6 +61,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<UIEnableAnim>();
     ComponentRegistry::Register<LoadingWindow>();
     ComponentRegistry::Register<OrvoMsgTipWindow>();
+    ComponentRegistry::Register<MainWindow>();
+    ComponentRegistry::Register<MergeWindow>();
+    ComponentRegistry::Register<SwitchWindow>();
+    ComponentRegistry::Register<RateWindow>();
     ComponentRegistry::Register<AnimCallback>();
     ComponentRegistry::Register<FxCoinProxy>();
     ComponentRegistry::Register<GainCoinCtrl>();

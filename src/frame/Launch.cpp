@@ -10,6 +10,7 @@
 #include "frame/CoDelegator.h"
 #include "frame/GameStateMgr.h"
 #include "frame/Send.h"
+#include "guide/GuideMgr.h"
 #include "persistence/LocalSave.h"
 #include "persistence/RefDataMgr.h"
 #include "port/CraneMgr.h"
@@ -79,6 +80,7 @@ void Launch::InitLogic() {
     ShipMgr::Instance().Init();
     TruckMgr::Instance().Init();
     UpgradeMgr::Instance().Init();
+    GuideMgr::Instance().Init();
     CraneMgr::Instance().Init();
     LevelMgr::Instance().Init();
     initLogicDone = true;

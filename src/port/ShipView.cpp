@@ -9,6 +9,7 @@
 #include "port/ContainerMgr.h"
 #include "port/ShipMgr.h"
 #include "port/WorldMgr.h"
+#include "ui/screens/MainWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +136,10 @@ void ShipView::ShowContainerEffect() {
         qs::GameObject* go = c->ItemGO.Get();
         if (go == nullptr) continue;
         qs::Vec3 canvas = TransformHelper::WorldToCanvas(go->transform().position());
-        qs::Vec3 at = TransformHelper::CanvasToPosition(canvas);
+        // Only an open main screen has a gold counter for the coins to fly to.
+        MainWindow* main =
+            WindowMgr::Instance().IsOpen(MainWindow::TypeName) ? MainWindow::Instance() : nullptr;
+        qs::Vec3 at = main != nullptr ? main->CanvasToPosition(canvas) : canvas;
         Send::SendMsg(SendType::ShowFlyEffect, {at, int32_t{coins}});
     }
 }

@@ -33,6 +33,12 @@ void Util::SetSprite(qs::Image* image, std::string_view spriteName, std::string_
     if (setNative && sprite) image->SetNativeSize();
 }
 
+qs::Color Util::HexToColor(std::string_view hex) {
+    if (std::optional<qs::Color> c = qs::ParseColor(hex)) return *c;
+    qs::log::Error("Hex " + std::string(hex) + " To Color Failed!");
+    return qs::Color::White();
+}
+
 void Util::SetPosX(qs::GameObject* go, float x) {
     if (go == nullptr) return;
     qs::Vec3 p = go->transform().position();

@@ -37,6 +37,10 @@ public:
         if (text != nullptr) text->SetText(fmt::format(format, std::forward<Args>(args)...));
     }
 
+    // "#RRGGBB" as an opaque colour; a text that does not parse logs "Hex <text> To Color Failed!" and
+    // gives white.
+    static qs::Color HexToColor(std::string_view hex);
+
     static void SetPosX(qs::GameObject* go, float x);
     static void SetPosY(qs::GameObject* go, float y);
     static void SetLocalPosX(qs::GameObject* go, float x);
