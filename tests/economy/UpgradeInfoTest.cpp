@@ -3,8 +3,12 @@
 
 #include "economy/UpgradeInfo.h"
 
+#include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "frame/Send.h"
+#include "guide/GuideMgr.h"
 #include "port/WorldMgr.h"
 #include "scene/FoundationTest.h"
 
@@ -93,4 +97,73 @@ TEST_F(UpgradePrices, TheSecondWorldChargesFiveTimesAndSavesItsOwnLevels) {
     EXPECT_EQ(UpgradeInfo(UpgradeType::Merge).GetCost(), 250);
     EXPECT_TRUE(qs::PrefsStore::Instance().HasKey("Upgrade_AddIncome_World1__Level"));
     EXPECT_TRUE(qs::PrefsStore::Instance().HasKey("Upgrade_AddIncome_World1__PreCost"));
+}
+
+namespace {
+
+class UpgradeRules : public UpgradePrices {
+protected:
+    void SetUp() override {
+        UpgradePrices::SetUp();
+        CurrencyMgr::Instance().Init();
+        UpgradeMgr::Instance().LoadUpgradeData();
+    }
+    static UpgradeInfo& Info(UpgradeType type) { return *UpgradeMgr::Instance().GetUpgradeInfo(type); }
+};
+
+} // namespace
+
+TEST_F(UpgradeRules, AnUpgradeIsBuyableExactlyWhileEveryRuleHolds) {
+    struct Case {
+        const char* what;
+        double gold;
+        bool inMerge;
+        bool inGuide;
+        GuideType step;
+        bool addCrane, addIncome;
+    };
+    // The merge upgrade is at its maximum with no cranes, so only the other two can be bought here.
+    const Case cases[] = {
+        {"gold equal to the price", 20, false, false, GuideType::None, true, true},
+        {"one unit short", 19, false, false, GuideType::None, false, false},
+        {"a merge running", 1000, true, false, GuideType::None, false, false},
+        {"the guide's crane step", 1000, false, true, GuideType::AddCrane, true, false},
+        {"the guide's merge step", 1000, false, true, GuideType::Merge, false, false},
+        {"the guide's sell step", 1000, false, true, GuideType::Sell, true, true},
+    };
+    for (const Case& c : cases) {
+        CurrencyMgr::Instance().SetGold(c.gold);
+        UpgradeMgr::Instance().SetInMerge(c.inMerge);
+        GuideMgr::Instance().IsInGuide = c.inGuide;
+        GuideMgr::Instance().CurGuideType = c.step;
+        EXPECT_EQ(Info(UpgradeType::AddCrane).CanUpgrade(), c.addCrane) << c.what;
+        EXPECT_EQ(Info(UpgradeType::AddIncome).CanUpgrade(), c.addIncome) << c.what;
+        EXPECT_FALSE(Info(UpgradeType::Merge).CanUpgrade()) << c.what;
+    }
+}
+
+TEST_F(UpgradeRules, AnIncomePurchaseRaisesTheLevelAndTheNextPriceAndAsksForTheIncome) {
+    int refreshes = 0;
+    struct Counter {
+        int* n;
+        void On(MsgArgs) { ++*n; }
+    } counter{&refreshes};
+    Send::RegisterMsg(SendType::RefreshPersecondIncome, BroadcastCallBack::Of<&Counter::On>(&counter));
+    UpgradeInfo& income = Info(UpgradeType::AddIncome);
+    income.Upgrade();
+    income.Upgrade();
+    Send::UnregisterMsg(SendType::RefreshPersecondIncome, BroadcastCallBack::Of<&Counter::On>(&counter));
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(income.Level(), 3);
+    EXPECT_NEAR(income.GetCost(), 281.2, 1e-4);
+    EXPECT_EQ(qs::PrefsStore::Instance().GetInt("Upgrade_AddIncome_World0__Level", 0), 3);
+}
+
+TEST_F(UpgradeRules, AStoredLevelBelowOneReadsAsOneWithAnErrorNamingTheKey) {
+    qs::PrefsStore::Instance().SetInt("Upgrade_Merge_World0__Level", 0);
+    qs::LogCapture log;
+    UpgradeInfo merge(UpgradeType::Merge);
+    EXPECT_EQ(merge.Level(), 1);
+    EXPECT_EQ(merge.GetCost(), 50);
+    EXPECT_EQ(log.CountContaining(qs::LogLevel::Error, "Upgrade_Merge_World0__Level"), 1);
 }

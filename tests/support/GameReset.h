@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/RateDialog.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "frame/Singleton.h"
@@ -26,6 +27,7 @@ inline void ResetGameState() {
     qs::Input::Reset();
     qs::EventSystem::Instance().Reset();
     qs::AdService::Instance().Reset();
+    qs::RateDialog::Reset();
     qs::Analytics::Instance().Close();
     qs::Screen::width = 1080;
     qs::Screen::height = 1920;

@@ -7,6 +7,8 @@
 #include "platform/script/ScriptUi.h"
 #include "platform/script/StateLine.h"
 #include "port/WorldMgr.h"
+#include "ui/framework/WindowMgr.h"
+#include "ui/screens/MainWindow.h"
 
 #include <algorithm>
 #include <charconv>
@@ -220,9 +222,13 @@ bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
             Warn("send " + std::string(w[1]) + ": a listener failed: " + e.what());
         }
     } else if (cmd == "sell") {
-        // What the sell button does: the uncollected money becomes gold and the ships are emptied.
+        // What the sell button does: the uncollected money becomes gold and the ships are emptied (with
+        // the button's own steps while the main screen is open).
         if (!arity(0)) return false;
-        WorldMgr::Instance().CollectMoney();
+        if (WindowMgr::Instance().IsOpen(MainWindow::TypeName) && MainWindow::Instance() != nullptr)
+            MainWindow::Instance()->OnSellClick();
+        else
+            WorldMgr::Instance().CollectMoney();
     } else if (cmd == "quit") {
         if (!arity(0)) return false;
         want = Want::Quit;

@@ -1,7 +1,9 @@
 #include "platform/script/StateLine.h"
 
 #include "boosts/FlyRewardMgr.h"
+#include "boosts/InterstitialMgr.h"
 #include "economy/CurrencyMgr.h"
+#include "economy/UpgradeMgr.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Time.h"
 #include "frame/GameStateMgr.h"
@@ -45,5 +47,14 @@ std::string BuildStateLine() {
                    {"tap", boosts.ClickBoostOpen},
                    {"doubleIncome", boosts.DoubleIncomeOpen},
                    {"doubleLeft", boosts.DoubleIncomeOpen ? boosts.GetDoubleIncomeTime() : 0}};
+    nlohmann::ordered_json upgrades = nlohmann::ordered_json::array();
+    for (const auto& u : UpgradeMgr::Instance().upgradeList)
+        upgrades.push_back({{"type", qs::EnumName(u->upgradeType)},
+                            {"level", u->Level()},
+                            {"cost", u->GetCost()},
+                            {"canUpgrade", u->CanUpgrade()},
+                            {"isMax", u->IsMax()}});
+    j["upgrades"] = upgrades;
+    j["overThreeMin"] = InterstitialMgr::Instance().IsOverThreeMin;
     return j.dump();
 }
