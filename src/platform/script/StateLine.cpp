@@ -3,6 +3,7 @@
 #include "boosts/FlyRewardMgr.h"
 #include "boosts/InterstitialMgr.h"
 #include "economy/CurrencyMgr.h"
+#include "economy/GainCoinCtrl.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Time.h"
@@ -10,9 +11,25 @@
 #include "port/CraneMgr.h"
 #include "port/ShipMgr.h"
 #include "port/WorldMgr.h"
+#include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowMgr.h"
 
 #include <nlohmann/json.hpp>
+
+namespace {
+// Coins of the bursts still on their way to the gold counter.
+int FlyingCoins() {
+    UIRootTwoD* root = UIRootTwoD::Instance();
+    qs::Transform* panel = root ? root->Panel(WindowType::System) : nullptr;
+    if (panel == nullptr) return 0;
+    int n = 0;
+    for (int i = 0; i < panel->childCount(); ++i) {
+        const qs::GameObject& go = panel->GetChild(i)->gameObject();
+        if (go.activeSelf() && go.GetComponent<FxCoinProxy>() != nullptr) ++n;
+    }
+    return n;
+}
+} // namespace
 
 std::string BuildStateLine() {
     nlohmann::ordered_json j;
@@ -56,5 +73,6 @@ std::string BuildStateLine() {
                             {"isMax", u->IsMax()}});
     j["upgrades"] = upgrades;
     j["overThreeMin"] = InterstitialMgr::Instance().IsOverThreeMin;
+    j["flyingCoins"] = FlyingCoins();
     return j.dump();
 }
