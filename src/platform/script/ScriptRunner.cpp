@@ -18,18 +18,43 @@
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
+// Splits a line into words. A word in double quotes may hold spaces, with \" and \\ as its escapes;
+// '#' starts a comment where a word would start (inside a path, "List/#1", it picks a child). The
+// words are kept in `storage`; false with `error` set for an unclosed quote.
+bool Words(std::string_view line, std::vector<std::string>& storage, std::string& error) {
+    storage.clear();
     size_t i = 0;
+    auto blank = [&](size_t at) { return line[at] == ' ' || line[at] == '\t' || line[at] == '\r'; };
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+        while (i < line.size() && blank(i))
             ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        if (i >= line.size() || line[i] == '#') break;
+        std::string word;
+        if (line[i] == '"') {
             ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                word += c;
+            }
+            if (!closed) {
+                error = "a quoted word is not closed";
+                return false;
+            }
+        } else {
+            size_t start = i;
+            while (i < line.size() && !blank(i))
+                ++i;
+            word.assign(line.substr(start, i - start));
+        }
+        storage.push_back(std::move(word));
     }
-    return words;
+    return true;
 }
 
 bool ParseCount(std::string_view text, long long& out) {
@@ -137,14 +162,12 @@ ScriptRunner::Want ScriptRunner::Advance(GameHost& host) {
 
 // Returns true when the command asks the loop to act on `want` (only quit does).
 bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
-    // '#' starts a comment where a word would start; inside a path ("List/#1") it picks a child.
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-            line = line.substr(0, i);
-            break;
-        }
+    std::string error;
+    if (!Words(line, wordStorage, error)) {
+        Fail(error);
+        return false;
     }
-    std::vector<std::string_view> w = Words(line);
+    std::vector<std::string_view> w(wordStorage.begin(), wordStorage.end());
     if (w.empty()) return false;
     std::string_view cmd = w[0];
     auto arity = [&](size_t n) {

@@ -49,6 +49,9 @@ private:
     bool Click(std::string_view window, std::string_view path);
     bool RunAddedCommand(std::span<const std::string_view> words);
 
+    // The words of the line being run.
+    std::vector<std::string> wordStorage;
+
     struct AddedCommand {
         std::string name;
         size_t arity;
