@@ -1,7 +1,9 @@
 // UI costs in steady play, over a main-screen-sized tree (about 150 elements: a top bar, nested panels,
 // a grid of upgrade cards, a masked list and a bottom bar, under one scaled canvas with four layer
 // canvases): a hit test, one event-system frame with a pointer held down, one with a pointer dragging,
-// and the layout pass with nothing to do and after a screen resize. None should allocate.
+// and the layout pass with nothing to do and after a screen resize. The hit test and the resize run
+// with the root canvas as an overlay (camera:0) and in the UI camera's space (camera:1). None should
+// allocate.
 
 #include "AllocCounter.h"
 #include "engine/core/Screen.h"
@@ -70,13 +72,13 @@ void ButtonWithLabel(const std::string& name, Transform* parent, Vec2 anchor, Ve
 }
 
 // Builds the main screen; returns the grid, whose cards the benchmarks press.
-Transform* BuildMainScreen() {
+Transform* BuildMainScreen(RenderMode mode = RenderMode::ScreenSpaceOverlay) {
     Scene::ResetCurrent();
     Screen::width = 1080;
     Screen::height = 1920;
     elements = 1;
     GameObject* root = GameObject::Create("UIRoot");
-    root->AddComponent<Canvas>();
+    root->AddComponent<Canvas>()->SetRenderMode(mode);
     root->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0;
     Transform* normal = nullptr;
     const std::pair<const char*, int> layers[] = {{"Normal", 0}, {"Modal", 1}, {"Tips", 2}, {"System", 3}};
@@ -139,8 +141,12 @@ void Finish() {
     Scene::ResetCurrent();
 }
 
+RenderMode ModeOf(const benchmark::State& state) {
+    return state.range(0) != 0 ? RenderMode::ScreenSpaceCamera : RenderMode::ScreenSpaceOverlay;
+}
+
 void BM_UiRaycastMainScreen(benchmark::State& state) {
-    Transform* cards = BuildMainScreen();
+    Transform* cards = BuildMainScreen(ModeOf(state));
     const Vec2 points[] = {
         CentreOf(cards->GetChild(0)), CentreOf(cards->GetChild(13)), {540, 1850}, {540, 100}, {1070, 10}};
     std::vector<Graphic*> warm;
@@ -154,7 +160,7 @@ void BM_UiRaycastMainScreen(benchmark::State& state) {
     state.counters["elements"] = elements;
     Finish();
 }
-BENCHMARK(BM_UiRaycastMainScreen);
+BENCHMARK(BM_UiRaycastMainScreen)->ArgName("camera")->Arg(0)->Arg(1);
 
 void BM_UiEventFrameHeld(benchmark::State& state) {
     Transform* cards = BuildMainScreen();
@@ -210,7 +216,7 @@ void BM_UiLayoutIdle(benchmark::State& state) {
 BENCHMARK(BM_UiLayoutIdle);
 
 void BM_UiLayoutAfterResize(benchmark::State& state) {
-    BuildMainScreen();
+    BuildMainScreen(ModeOf(state));
     bool tall = false;
     uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
@@ -224,6 +230,6 @@ void BM_UiLayoutAfterResize(benchmark::State& state) {
     Screen::height = 1920;
     Finish();
 }
-BENCHMARK(BM_UiLayoutAfterResize);
+BENCHMARK(BM_UiLayoutAfterResize)->ArgName("camera")->Arg(0)->Arg(1);
 
 } // namespace

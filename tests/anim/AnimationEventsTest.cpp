@@ -144,7 +144,25 @@ TEST_F(AnimEvents, AReceiverMayDestroyItsObjectDuringDelivery) {
     EXPECT_EQ(b.recorder->got.back(), "Drop@1.5");
 }
 
-TEST_F(AnimEvents, AReceiverMayDeactivateItsObjectAndPlaybackResumesAfterThatEvent) {
+TEST_F(AnimEvents, AReceiverMayDisableThePlayerAndPlaybackResumesAfterThatEvent) {
+    Rig r = MakeRig(OneState("Work"));
+    r.player->Step(0.25f);
+    r.recorder->Take();
+    r.recorder->reply = [&](std::string_view name, const AnimationEvent&) {
+        if (name == "Hit") r.player->SetEnabled(false);
+        return true;
+    };
+    r.player->Step(4.5f);
+    EXPECT_EQ(r.recorder->Take(), Events{"Hit@0.5"});
+    r.player->Step(1.0f);
+    EXPECT_EQ(r.recorder->Take(), Events{});
+    r.recorder->reply = nullptr;
+    r.player->SetEnabled(true);
+    r.player->Step(1.0f);
+    EXPECT_EQ(r.recorder->Take(), Events{"Drop@1.5"});
+}
+
+TEST_F(AnimEvents, AReceiverMayDeactivateItsObjectAndTheNextActivationStartsOver) {
     Rig r = MakeRig(OneState("Work"));
     r.player->Step(0.25f);
     r.recorder->Take();
@@ -154,12 +172,10 @@ TEST_F(AnimEvents, AReceiverMayDeactivateItsObjectAndPlaybackResumesAfterThatEve
     };
     r.player->Step(4.5f);
     EXPECT_EQ(r.recorder->Take(), Events{"Hit@0.5"});
-    r.player->Step(1.0f);
-    EXPECT_EQ(r.recorder->Take(), Events{});
     r.recorder->reply = nullptr;
     r.go->SetActive(true);
     r.player->Step(1.0f);
-    EXPECT_EQ(r.recorder->Take(), Events{"Drop@1.5"});
+    EXPECT_EQ(r.recorder->Take(), (Events{"Start@0", "Hit@0.5"}));
 }
 
 TEST_F(AnimEvents, PlayFromAReceiverGoesOnInTheNewStateForTheRestOfTheStep) {

@@ -136,11 +136,14 @@ TEST_F(AnimContent, ThePlayerLoopAdvancesActivePlayersByTheFrameTime) {
     EXPECT_EQ(recorder->Take(), Events{});
     PlayerLoop::Frame(0.125f);
     EXPECT_EQ(recorder->Take(), Events{"Got@0.5"});
+    p->SetEnabled(false);
+    PlayerLoop::Frame(0.25f);
+    EXPECT_FLOAT_EQ(p->normalizedTime(), 0.5f);
+    p->SetEnabled(true);
     p->gameObject().SetActive(false);
     PlayerLoop::Frame(0.25f);
+    EXPECT_FLOAT_EQ(p->normalizedTime(), 0.0f) << "an inactive player stands at the start of its state";
     p->gameObject().SetActive(true);
-    EXPECT_FLOAT_EQ(p->normalizedTime(), 0.5f);
-    p->SetEnabled(false);
     PlayerLoop::Frame(0.25f);
     EXPECT_FLOAT_EQ(p->normalizedTime(), 0.5f);
 }

@@ -1,5 +1,6 @@
 #include "sdl/ScreenChecks.h"
 
+#include "engine/fx/ParticleEffect.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
@@ -53,6 +54,21 @@ void CollectShapes(qs::GameObject& go, std::vector<qs::Shape*>& out) {
         CollectShapes(go.transform().GetChild(i)->gameObject(), out);
 }
 
+// Where a world point of `go`'s space shows on the screen: through the screen mapping of the canvas above
+// when `go` is 3D content inside one, else through the main camera. False when it is behind the camera.
+bool ToScreen(const qs::GameObject& go, qs::Vec3 world, qs::Vec2& out) {
+    for (const qs::Transform* t = &go.transform(); t != nullptr; t = t->parent())
+        if (const auto* rt = qs::RectTransform::Of(t->gameObject())) {
+            out = rt->screenMapping().WorldToScreen(world);
+            return true;
+        }
+    const qs::Camera* camera = qs::Camera::main();
+    if (camera == nullptr) return false;
+    const qs::Vec3 at = camera->WorldToScreenPoint(world);
+    out = {at.x, at.y};
+    return at.z > 0;
+}
+
 // How many pixels of the square of `radius` round (x, y) satisfy `match`, and how many were looked at.
 template <typename Match>
 std::pair<int, int> CountAround(const Picture& p, int x, int y, int radius, Match match) {
@@ -76,25 +92,28 @@ std::string CheckColors(const nlohmann::json& c, const Picture& p) {
                           " expected";
 }
 
-// {"kind": "pixel", "at": [fx, fy], "color": "#RRGGBB", "tolerance": 24}
+// {"kind": "pixel", "at": [fx, fy], "color": "#RRGGBB", "tolerance": 24}; with "lit": true the colour
+// is a shape's, under some light (LitLike, "similarity" 0.98).
 std::string CheckPixel(const nlohmann::json& c, const Picture& p) {
     const int x = static_cast<int>(c.at("at")[0].get<float>() * static_cast<float>(p.width - 1));
     const int y = static_cast<int>(c.at("at")[1].get<float>() * static_cast<float>(p.height - 1));
     const qs::Color want = ColorField(c, "color"), seen = p.At(x, y);
     const float tolerance = c.value("tolerance", 24.0f);
-    if (MaxChannelDifference(seen, want) <= tolerance) return "";
+    const bool lit = c.value("lit", false);
+    if (lit ? LitLike(seen, want, c.value("similarity", 0.98f))
+            : MaxChannelDifference(seen, want) <= tolerance)
+        return "";
     return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + Describe(seen) + ", not " +
-           Describe(want);
+           (lit ? "lit " : "") + Describe(want);
 }
 
 // {"kind": "shapes", "object": NAME, "min": 1, "similarity": 0.98}: of the shapes on NAME and below
-// it whose centres are on screen, at least `min` show their own colour round that point.
+// it whose centres are on screen (seen by the main camera, or by the UI camera inside a canvas), at
+// least `min` show their own colour round that point.
 std::string CheckShapes(const nlohmann::json& c, const Picture& p) {
     const std::string name = c.at("object").get<std::string>();
     qs::GameObject* go = FindNamed(name);
     if (go == nullptr) return "the scene has no object named " + name;
-    const qs::Camera* camera = qs::Camera::main();
-    if (camera == nullptr) return "the scene has no main camera";
     std::vector<qs::Shape*> shapes;
     CollectShapes(*go, shapes);
     const int min = c.value("min", 1);
@@ -108,9 +127,10 @@ std::string CheckShapes(const nlohmann::json& c, const Picture& p) {
             centre = s->transform().TransformPoint(
                 s->offset + qs::Vec3{l[0].get<float>(), l[1].get<float>(), l[2].get<float>()});
         }
-        qs::Vec3 at = camera->WorldToScreenPoint(centre);
+        qs::Vec2 at;
+        if (!ToScreen(s->gameObject(), centre, at)) continue;
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        if (at.z <= 0 || x < 2 || y < 2 || x >= p.width - 2 || y >= p.height - 2) continue;
+        if (x < 2 || y < 2 || x >= p.width - 2 || y >= p.height - 2) continue;
         ++onScreen;
         auto [hits, seen] =
             CountAround(p, x, y, 3, [&](qs::Color px) { return LitLike(px, s->color, similarity); });
@@ -124,6 +144,37 @@ std::string CheckShapes(const nlohmann::json& c, const Picture& p) {
     if (shown >= min) return "";
     return name + ": " + std::to_string(shown) + " of " + std::to_string(onScreen) +
            " shapes on screen show their colour, " + std::to_string(min) + " expected;" + seenText;
+}
+
+// {"kind": "particles", "object": NAME, "min": 1, "tolerance": 40}: of the live particles of the effect on
+// NAME whose centres are on screen, at least `min` show their colour round that point.
+std::string CheckParticles(const nlohmann::json& c, const Picture& p) {
+    const std::string name = c.at("object").get<std::string>();
+    qs::GameObject* go = FindNamed(name);
+    if (go == nullptr) return "the scene has no object named " + name;
+    const auto* effect = go->GetComponent<qs::ParticleEffect>();
+    if (effect == nullptr) return name + " has no particle effect";
+    const int min = c.value("min", 1);
+    const float tolerance = c.value("tolerance", 40.0f);
+    int onScreen = 0, shown = 0;
+    std::string seenText;
+    for (const qs::Particle& particle : effect->Particles()) {
+        qs::Vec2 at;
+        if (!ToScreen(*go, particle.position, at)) continue;
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        if (x < 1 || y < 1 || x >= p.width - 1 || y >= p.height - 1) continue;
+        ++onScreen;
+        auto [hits, seen] = CountAround(
+            p, x, y, 1, [&](qs::Color px) { return MaxChannelDifference(px, particle.color) <= tolerance; });
+        if (hits * 2 >= seen)
+            ++shown;
+        else if (seenText.size() < 200)
+            seenText +=
+                " (" + std::to_string(x) + ", " + std::to_string(y) + ") shows " + Describe(p.At(x, y)) + ";";
+    }
+    if (shown >= min) return "";
+    return name + ": " + std::to_string(shown) + " of " + std::to_string(onScreen) +
+           " particles on screen show their colour, " + std::to_string(min) + " expected;" + seenText;
 }
 
 // A window's element ("window" and "path"), or an object of the scene by its "/" path ("object").
@@ -142,7 +193,8 @@ qs::GameObject* Element(const nlohmann::json& c, std::string& error) {
 // {"kind": "element", "window": W, "path": P, "at": [fx, fy], "color": C, "tolerance": 24, "absent": false}:
 // the colour (the element's image colour unless given) at a point of its rectangle (fractions from its
 // lower left, its centre by default; beyond 0 to 1 for points outside it); with "absent", that colour
-// must not be there (something clipped it away).
+// must not be there (something clipped it away); with "lit": true, C is a shape's colour under some
+// light (a model beside or under the element).
 std::string CheckElement(const nlohmann::json& c, const Picture& p) {
     std::string error;
     qs::GameObject* go = Element(c, error);
@@ -150,18 +202,20 @@ std::string CheckElement(const nlohmann::json& c, const Picture& p) {
     const auto* image = go->GetComponent<qs::Image>();
     const auto* rt = qs::RectTransform::Of(*go);
     if (rt == nullptr || (image == nullptr && !c.contains("color"))) return go->name() + " has no image";
-    qs::Vec3 corners[4];
-    rt->GetWorldCorners(corners);
     const float fx = c.contains("at") ? c["at"][0].get<float>() : 0.5f;
     const float fy = c.contains("at") ? c["at"][1].get<float>() : 0.5f;
-    const qs::Vec3 point = corners[0] + (corners[3] - corners[0]) * fx + (corners[1] - corners[0]) * fy;
-    const qs::Vec2 at{point.x, point.y};
+    // World corners are the UI camera's units under a canvas in camera mode: go through the screen.
+    const qs::Rect r = rt->rect();
+    const qs::Vec2 at = rt->LocalToScreen({r.x + r.width * fx, r.y + r.height * fy});
     const qs::Color want = c.contains("color") ? ColorField(c, "color") : image->color;
     const float tolerance = c.value("tolerance", 24.0f);
     const bool absent = c.value("absent", false);
+    const bool lit = c.value("lit", false);
+    const float similarity = c.value("similarity", 0.98f);
     auto [hits, seen] =
-        CountAround(p, static_cast<int>(at.x), static_cast<int>(at.y), absent ? 0 : 2,
-                    [&](qs::Color px) { return MaxChannelDifference(px, want) <= tolerance; });
+        CountAround(p, static_cast<int>(at.x), static_cast<int>(at.y), absent ? 0 : 2, [&](qs::Color px) {
+            return lit ? LitLike(px, want, similarity) : MaxChannelDifference(px, want) <= tolerance;
+        });
     if (seen > 0 && (absent ? hits == 0 : hits * 2 >= seen)) return "";
     return go->name() + " at (" + std::to_string(static_cast<int>(at.x)) + ", " +
            std::to_string(static_cast<int>(at.y)) + ") shows " +
@@ -246,6 +300,8 @@ std::vector<std::string> RunChecks(const nlohmann::json& checks, const Picture& 
             failure = CheckElement(c, picture);
         else if (kind == "text")
             failure = CheckText(c, picture);
+        else if (kind == "particles")
+            failure = CheckParticles(c, picture);
         else
             failure = "unknown check \"" + kind + "\"";
         if (!failure.empty()) failures.push_back(c.value("name", kind) + ": " + failure);

@@ -3,9 +3,10 @@
 // (tests/sdl/checks/*.json) so the same checks can follow the port's content as it grows. A check
 // either reads the picture alone (enough different colours, a colour at a place on the screen) or
 // asks the live scene where something is: the pixels where a shape's centre projects (through the
-// engine's own Camera::WorldToScreenPoint) show that shape's colour, lit; a UI element's centre
-// shows its image's colour; a text's rectangle holds its letters' colour. Coordinates are screen
-// pixels or fractions with the origin at the bottom left, as everywhere in the engine.
+// engine's own Camera::WorldToScreenPoint, or for 3D content inside a canvas through that canvas's
+// screen mapping) show that shape's colour, lit; so do the particles of an effect; a UI element's
+// centre shows its image's colour; a text's rectangle holds its letters' colour. Coordinates are
+// screen pixels or fractions with the origin at the bottom left, as everywhere in the engine.
 
 #include "engine/core/Math.h"
 

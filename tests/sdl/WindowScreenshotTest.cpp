@@ -1,8 +1,11 @@
 // The window plays a fresh save for a few seconds and its screenshots are checked against the scene,
 // as tests/sdl/checks/*.json describe: each file names its content, its window size and a script
 // whose "expect SHOT" lines take a screenshot and run that shot's checks at once, while the scene is
-// as the picture shows it.
+// as the picture shows it. "show PATH" activates an object of the scene by its "/" path (test content
+// that waits inactive for its own check file).
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "sdl/ScreenChecks.h"
 #include "sdl/WindowTestKit.h"
 
@@ -33,6 +36,12 @@ TEST_P(WindowScreenshot, ShowsWhatTheScenePlaces) {
 
     int shots = 0;
     const int status = Run(script, [&](ScriptRunner& runner) {
+        runner.AddCommand("show", 1, [](std::span<const std::string_view> args) {
+            qs::GameObject* go = qs::Scene::Current().Find(args[0]);
+            if (go == nullptr) return "the scene has no " + std::string(args[0]);
+            go->SetActive(true);
+            return std::string();
+        });
         runner.AddCommand("expect", 1, [&](std::span<const std::string_view> args) {
             const std::string shot(args[0]);
             if (!plan.at("shots").contains(shot)) return "no checks for the shot " + shot;

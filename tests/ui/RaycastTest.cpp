@@ -5,17 +5,22 @@
 #include "engine/ui/RectMask2D.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace qs;
 
 namespace {
 
-class RaycastTest : public test::UiFixture {
+// Every case holds in both render modes: a scale-1 canvas has pixels for its units either way, and the
+// hit test meets the elements where they are on the screen.
+class RaycastTest : public test::UiFixture, public testing::WithParamInterface<RenderMode> {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
         canvas = MakeCanvas("Canvas");
+        canvas->SetRenderMode(GetParam());
+        UiLayout::Run();
         background = MakeBox("Background", T(canvas), {0, 0, 1080, 1920});
     }
     static GameObject* HitAt(Vec2 p) {
@@ -29,7 +34,7 @@ protected:
 
 } // namespace
 
-TEST_F(RaycastTest, LaterSiblingsAndChildrenLieOnTop) {
+TEST_P(RaycastTest, LaterSiblingsAndChildrenLieOnTop) {
     Image* a = MakeBox("A", T(canvas), {100, 100, 200, 200});
     Image* b = MakeBox("B", T(canvas), {150, 150, 200, 200});
     Image* inA = MakeBox("InA", T(a), {10, 10, 50, 50});
@@ -41,7 +46,7 @@ TEST_F(RaycastTest, LaterSiblingsAndChildrenLieOnTop) {
     EXPECT_EQ(HitAt({170, 170}), &a->gameObject());
 }
 
-TEST_F(RaycastTest, ElementsThatTakeNoHitsLetThemThrough) {
+TEST_P(RaycastTest, ElementsThatTakeNoHitsLetThemThrough) {
     struct Case {
         const char* name;
         std::function<void(Image&)> change;
@@ -70,7 +75,7 @@ TEST_F(RaycastTest, ElementsThatTakeNoHitsLetThemThrough) {
     }
 }
 
-TEST_F(RaycastTest, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
+TEST_P(RaycastTest, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
     Image* bar = MakeBox("Bar", T(canvas), {500, 900, 80, 20});
     RectTransform& rt = bar->rectTransform();
     rt.SetPivot({0.5f, 0.5f});
@@ -82,7 +87,7 @@ TEST_F(RaycastTest, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
     EXPECT_EQ(HitAt({560, 960}), &background->gameObject());
 }
 
-TEST_F(RaycastTest, HigherSortingOrderWinsWhateverTheCreationOrder) {
+TEST_P(RaycastTest, HigherSortingOrderWinsWhateverTheCreationOrder) {
     // The game's layers, made in a shuffled order, below one root canvas.
     const std::pair<const char*, int> layers[] = {{"System", 3}, {"Normal", 0}, {"Modal", 1}, {"Tips", 2}};
     std::vector<Image*> boxes;
@@ -107,7 +112,7 @@ TEST_F(RaycastTest, HigherSortingOrderWinsWhateverTheCreationOrder) {
     EXPECT_EQ(HitAt({150, 150})->name(), "LowBox");
 }
 
-TEST_F(RaycastTest, MasksClipTheHitsOfTheirChildren) {
+TEST_P(RaycastTest, MasksClipTheHitsOfTheirChildren) {
     for (bool rectMask : {false, true}) {
         Image* window = MakeBox("Window", T(canvas), {100, 100, 200, 200});
         if (rectMask)
@@ -126,7 +131,7 @@ TEST_F(RaycastTest, MasksClipTheHitsOfTheirChildren) {
     }
 }
 
-TEST_F(RaycastTest, CanvasGroupThatBlocksNothingLetsHitsFallThrough) {
+TEST_P(RaycastTest, CanvasGroupThatBlocksNothingLetsHitsFallThrough) {
     Image* panel = MakeBox("Panel", T(canvas), {100, 100, 300, 300});
     Image* item = MakeBox("Item", T(panel), {0, 0, 100, 100});
     Image* keep = MakeBox("Keep", T(panel), {200, 200, 100, 100});
@@ -142,7 +147,7 @@ TEST_F(RaycastTest, CanvasGroupThatBlocksNothingLetsHitsFallThrough) {
     EXPECT_EQ(HitAt({150, 150}), &item->gameObject());
 }
 
-TEST_F(RaycastTest, RaycastAllListsEveryTargetTopmostFirst) {
+TEST_P(RaycastTest, RaycastAllListsEveryTargetTopmostFirst) {
     Image* panel = MakeBox("Panel", T(canvas), {100, 100, 300, 300});
     Image* icon = MakeBox("Icon", T(panel), {0, 0, 100, 100});
     Image* ghost = MakeBox("Ghost", T(panel), {0, 0, 100, 100});
@@ -155,3 +160,9 @@ TEST_F(RaycastTest, RaycastAllListsEveryTargetTopmostFirst) {
     Raycaster::RaycastAll({-5, -5}, hits);
     EXPECT_TRUE(hits.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, RaycastTest,
+                         testing::Values(RenderMode::ScreenSpaceOverlay, RenderMode::ScreenSpaceCamera),
+                         [](const testing::TestParamInfo<RenderMode>& info) {
+                             return std::string(EnumName(info.param));
+                         });

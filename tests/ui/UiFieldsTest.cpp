@@ -44,6 +44,10 @@ TEST_F(UiFieldsTest, MalformedFieldsAreRefusedWithAClearError) {
          R"("alignment" must be one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, )"
          R"(MiddleRight, LowerLeft, LowerCenter, LowerRight)"},
         {"Canvas", R"({"sortingOrder": 1.5})", R"("sortingOrder" must be an integer)"},
+        {"Canvas", R"({"renderMode": "WorldSpace"})",
+         R"("renderMode" must be one of ScreenSpaceOverlay, ScreenSpaceCamera)"},
+        {"Canvas", R"({"planeDistance": 2000})", R"("planeDistance" must be a number from 0.3 to 1000)"},
+        {"Canvas", R"({"planeDistance": "far"})", R"("planeDistance" must be a number from 0.3 to 1000)"},
         {"CanvasScaler", R"({"matchWidthOrHeight": 1.5})",
          R"("matchWidthOrHeight" must be a number from 0 to 1)"},
         {"CanvasScaler", R"({"referenceResolution": [0, 1920]})",

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCamera.h"
 #include "engine/ui/UiLayout.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
         EventSystem::Instance().Reset();
         Screen::width = 1080;
         Screen::height = 1920;
+        UiCamera::orthographicSize = UiCamera::DEFAULT_ORTHOGRAPHIC_SIZE;
     }
 
     static Canvas* MakeCanvas(const char* name, int sortingOrder = 0, Transform* parent = nullptr) {

@@ -80,6 +80,14 @@ void AnimationPlayer::Awake() {
     SyncClip();
 }
 
+void AnimationPlayer::OnDisable() {
+    // Still enabled: the object left the hierarchy rather than the component being switched off. The
+    // state starts over now, so a state played while the object is inactive (by the code that is about
+    // to show it) still counts; parameters keep their values, as the game set them.
+    if (IsDestroyed() || !enabled() || !ctrl) return;
+    Enter(ctrl->defaultState, 0);
+}
+
 void AnimationPlayer::OnDestroy() {
     AnimationStepper::Instance().Remove(this);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The component that plays a controller on its object: it keeps the parameter values and the current
 // state, advances the state's clip each frame (through AnimationStepper), fires the clip's events to the
-// receivers on its own object, takes transitions, and poses the nodes the clip animates.
+// receivers on its own object, takes transitions, and poses the nodes the clip animates. When its object
+// leaves the hierarchy (it or an ancestor is deactivated) the playback ends: activated again, the
+// player starts its controller's default state from time 0, so a window plays its animation at every
+// opening. Only disabling the component pauses it where it stands.
 
 #include "engine/anim/ClipBindings.h"
 #include "engine/anim/Controller.h"
@@ -72,6 +75,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 

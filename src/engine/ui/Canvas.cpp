@@ -1,10 +1,12 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/content/FieldReader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCamera.h"
 
 #include <algorithm>
 
@@ -64,23 +66,38 @@ RectTransform& Canvas::rectTransform() const {
     return RectTransform::Require(gameObject());
 }
 
-bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-        RectTransform* rt = RectTransform::Of(t->gameObject());
-        Canvas* above = rt ? rt->ownCanvas() : nullptr;
-        if (above != nullptr && above->enabled()) return false;
+void Canvas::SetPlaneDistance(float value) {
+    if (!(value >= UiCamera::NEAR_CLIP && value <= UiCamera::FAR_CLIP)) {
+        log::Error("{}: Canvas: planeDistance {} is outside the UI camera's view ({} to {})",
+                   gameObject().name(), value, UiCamera::NEAR_CLIP, UiCamera::FAR_CLIP);
+        return;
     }
-    return true;
+    plane = value;
+}
+
+Canvas* Canvas::RootOf(const Transform& node) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &node; t != nullptr; t = t->parent()) {
+        RectTransform* rt = RectTransform::Of(t->gameObject());
+        Canvas* c = rt ? rt->ownCanvas() : nullptr;
+        if (c != nullptr && c->enabled()) root = c;
+    }
+    return root;
+}
+
+bool Canvas::isRootCanvas() const {
+    const Transform* parent = transform().parent();
+    return parent == nullptr || RootOf(*parent) == nullptr;
+}
+
+const Canvas& Canvas::rootCanvas() const {
+    const Transform* parent = transform().parent();
+    const Canvas* above = parent ? RootOf(*parent) : nullptr;
+    return above != nullptr ? *above : *this;
 }
 
 float Canvas::scaleFactor() const {
-    const Canvas* root = this;
-    for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-        RectTransform* rt = RectTransform::Of(t->gameObject());
-        Canvas* above = rt ? rt->ownCanvas() : nullptr;
-        if (above != nullptr && above->enabled()) root = above;
-    }
-    return root->appliedScale;
+    return rootCanvas().appliedScale;
 }
 
 void Canvas::Awake() {
@@ -117,27 +134,48 @@ bool Canvas::RefreshPlacement() {
     if (width <= 0 || height <= 0) return false;
     if (!scaler) scaler = gameObject().GetComponent<CanvasScaler>();
     float scale = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(width, height) : 1.0f;
-    if (width == appliedWidth && height == appliedHeight && scale == appliedScale) return false;
+    const float cameraSize =
+        UiCamera::orthographicSize > 0 ? UiCamera::orthographicSize : UiCamera::DEFAULT_ORTHOGRAPHIC_SIZE;
+    if (width == appliedWidth && height == appliedHeight && scale == appliedScale && mode == appliedMode &&
+        plane == appliedPlane && cameraSize == appliedCameraSize)
+        return false;
     appliedWidth = width;
     appliedHeight = height;
     appliedScale = scale;
+    appliedMode = mode;
+    appliedPlane = plane;
+    appliedCameraSize = cameraSize;
 
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
     RectTransform& rt = rectTransform();
-    rt.SetSizeDelta({static_cast<float>(width) / scale, static_cast<float>(height) / scale});
+    rt.SetSizeDelta({w / scale, h / scale});
+    Vec2 pivot = rt.pivot();
+    // World units per screen pixel, and the world point of the screen's lower left corner.
+    float unit = 1;
+    Vec3 corner{};
+    if (mode == RenderMode::ScreenSpaceCamera) {
+        mapping = ScreenMapping::Camera(width, height, cameraSize, plane);
+        unit = 1 / mapping.pixelsPerUnit;
+        corner = {-w * 0.5f * unit, -h * 0.5f * unit, plane};
+    } else {
+        mapping = ScreenMapping::Overlay();
+    }
     Transform& t = transform();
     Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3::One();
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-    t.SetLocalScale(
-        {safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y), safeDiv(scale, parentScale.z)});
+    const float s = scale * unit;
+    t.SetLocalScale({safeDiv(s, parentScale.x), safeDiv(s, parentScale.y), safeDiv(s, parentScale.z)});
     t.SetRotation(Quat::Identity());
-    Vec2 pivot = rt.pivot();
-    t.SetPosition({static_cast<float>(width) * pivot.x, static_cast<float>(height) * pivot.y, 0});
+    t.SetPosition(corner + Vec3{w * pivot.x * unit, h * pivot.y * unit, 0});
     return true;
 }
 
 bool Canvas::LoadFields(const nlohmann::json& fields, std::string& error) {
     FieldReader r(fields, error);
-    r.Int("sortingOrder", order).Enabled(*this);
+    r.Int("sortingOrder", order)
+        .Enum("renderMode", mode)
+        .Float("planeDistance", plane, UiCamera::NEAR_CLIP, UiCamera::FAR_CLIP)
+        .Enabled(*this);
     return r.Finish();
 }
 

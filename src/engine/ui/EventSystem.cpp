@@ -3,9 +3,11 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneCalls.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Raycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 
 namespace qs {
@@ -27,6 +29,13 @@ PointerHandler* HandlerFor(Component* c, PointerEventMask types) {
     if (!c->isActiveAndEnabled()) return nullptr;
     auto* h = dynamic_cast<PointerHandler*>(c);
     return h != nullptr && (h->HandledPointerEvents() & types) != 0 ? h : nullptr;
+}
+
+Vec3 WorldUnder(const Graphic* hit, Vec2 screen) {
+    if (hit != nullptr) return hit->rectTransform().screenMapping().ScreenToWorld(screen);
+    const auto& canvases = Canvas::Active();
+    const ScreenMapping m = canvases.empty() ? ScreenMapping::Overlay() : canvases.back()->screenMapping();
+    return m.ScreenToWorld(screen);
 }
 
 } // namespace
@@ -154,6 +163,7 @@ void EventSystem::Process(Pointer& p, Vec2 position, bool press, bool release, b
     p.placed = true;
     Graphic* g = Raycaster::Raycast(position);
     GameObject* hit = g ? &g->gameObject() : nullptr;
+    d.worldPosition = WorldUnder(g, position);
     d.pointerCurrentRaycast = hit;
 
     // A release first: the mouse may let go and press again within one frame.

@@ -57,6 +57,9 @@ struct PointerEventData {
     Vec2 position{};      // screen pixels
     Vec2 delta{};         // movement since the previous frame
     Vec2 pressPosition{}; // where the pointer went down
+    // The pointer in the UI's world space: on the plane of the root canvas of the target under it (of
+    // the topmost canvas when there is none), through that canvas's screen mapping.
+    Vec3 worldPosition{};
     double clickTime = 0; // unscaled time of the last click
     // Clicks in a row, each within the event system's click interval of the one before.
     int clickCount = 0;

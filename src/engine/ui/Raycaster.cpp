@@ -37,7 +37,7 @@ Affine Child(const Affine& parent, const Transform& node) {
     return m;
 }
 
-// Whether the screen point falls within the rectangle placed by `m`, seen straight along z.
+// Whether the point (world x and y) falls within the rectangle placed by `m`, seen straight along z.
 bool Inside(const Affine& m, const Rect& r, Vec2 p) {
     Vec3 o = m.Point({r.x, r.y, 0});
     Vec3 u = m.Direction({r.width, 0, 0});
@@ -58,6 +58,8 @@ bool Blocked(const RectTransform& rt, bool blockedAbove) {
 }
 
 struct Query {
+    Vec2 screenPoint;
+    // The screen point in the world space of the canvas being searched.
     Vec2 point;
     std::vector<Graphic*>* all = nullptr;
     Graphic* first = nullptr;
@@ -114,6 +116,9 @@ void Search(Query& q) {
     for (size_t i = canvases.size(); i-- > 0;) {
         Canvas* c = canvases[i];
         if (!c->isActiveAndEnabled()) continue;
+        // Both render modes look straight along +z, so the hit test runs in world x and y.
+        const Vec3 world = c->screenMapping().ScreenToWorld(q.screenPoint);
+        q.point = {world.x, world.y};
         Affine m;
         bool blocked = false;
         if (!Above(c->transform().parent(), q.point, m, blocked)) continue;
@@ -125,7 +130,7 @@ void Search(Query& q) {
 
 Graphic* Raycaster::Raycast(Vec2 screenPoint) {
     Query q;
-    q.point = screenPoint;
+    q.screenPoint = screenPoint;
     Search(q);
     return q.first;
 }
@@ -133,7 +138,7 @@ Graphic* Raycaster::Raycast(Vec2 screenPoint) {
 void Raycaster::RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& out) {
     out.clear();
     Query q;
-    q.point = screenPoint;
+    q.screenPoint = screenPoint;
     q.all = &out;
     Search(q);
 }

@@ -58,9 +58,11 @@ void RectTransform::Unregister() {
 
 RectTransform* RectTransform::Of(const GameObject& go) {
     // An exact type test is far cheaper than a dynamic_cast through every component.
-    for (const auto& c : go.Components())
-        if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyed())
+    for (const auto& c : go.Components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform) && !component.IsDestroyed())
             return static_cast<RectTransform*>(c.get());
+    }
     return nullptr;
 }
 
@@ -195,22 +197,29 @@ void RectTransform::GetWorldCorners(Vec3 corners[4]) const {
 Rect RectTransform::ScreenRect() const {
     Vec3 c[4];
     GetWorldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    const ScreenMapping m = screenMapping();
+    Vec2 p = m.WorldToScreen(c[0]);
+    float minX = p.x, maxX = p.x, minY = p.y, maxY = p.y;
     for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, c[i].x);
-        maxX = std::max(maxX, c[i].x);
-        minY = std::min(minY, c[i].y);
-        maxY = std::max(maxY, c[i].y);
+        p = m.WorldToScreen(c[i]);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
 bool RectTransform::ScreenToLocal(Vec2 screenPoint, Vec2& localPoint) const {
     Sync();
-    // The view looks along +z onto the screen: cast that ray into the rectangle's plane.
+    // Both render modes look along +z: cast that ray through the world point under the screen point
+    // into the rectangle's plane. It starts at the element's own depth: the UI camera's units are small
+    // against canvas units, and a start far from the plane would lose the precision of the hit.
     const Transform& t = transform();
-    Vec3 origin = t.InverseTransformPoint({screenPoint.x, screenPoint.y, 0});
-    Vec3 along = t.InverseTransformPoint({screenPoint.x, screenPoint.y, 1}) - origin;
+    Vec3 w = screenMapping().ScreenToWorld(screenPoint);
+    w.z = t.position().z;
+    Vec3 origin = t.InverseTransformPoint(w);
+    Vec3 along = t.InverseTransformPoint(w + Vec3::Forward()) - origin;
     if (std::fabs(along.z) < 1e-6f) {
         if (std::fabs(origin.z) > 1e-6f) return false;
         localPoint = {origin.x, origin.y};
@@ -223,8 +232,7 @@ bool RectTransform::ScreenToLocal(Vec2 screenPoint, Vec2& localPoint) const {
 
 Vec2 RectTransform::LocalToScreen(Vec2 localPoint) const {
     Sync();
-    Vec3 w = transform().TransformPoint({localPoint.x, localPoint.y, 0});
-    return {w.x, w.y};
+    return screenMapping().WorldToScreen(transform().TransformPoint({localPoint.x, localPoint.y, 0}));
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
@@ -247,6 +255,15 @@ Canvas* RectTransform::canvas() const {
         if (c != nullptr && c->enabled()) return c;
     }
     return nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    return Canvas::RootOf(transform());
+}
+
+ScreenMapping RectTransform::screenMapping() const {
+    const Canvas* root = rootCanvas();
+    return root != nullptr ? root->screenMapping() : ScreenMapping::Overlay();
 }
 
 Graphic* RectTransform::graphic() const {

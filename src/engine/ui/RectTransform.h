@@ -18,6 +18,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/ScreenMapping.h"
 
 #include <cstdint>
 #include <optional>
@@ -61,9 +62,10 @@ public:
     Rect rect() const;
     Vec2 size() const { return rect().size(); }
 
-    // World corners: bottom left, top left, top right, bottom right. Canvases cover the screen, so on a
-    // canvas x and y of world space are screen pixels.
+    // World corners: bottom left, top left, top right, bottom right. Under an overlay canvas world x
+    // and y are screen pixels; under a canvas in camera mode they are the UI camera's world units.
     void GetWorldCorners(Vec3 corners[4]) const;
+    // The screen functions go through screenMapping(): screen pixels, origin at the bottom left.
     // Bounds of the world corners on the screen.
     Rect ScreenRect() const;
     // The point of the rectangle's plane under a screen point, in local space; false when the plane is
@@ -76,6 +78,11 @@ public:
 
     // The nearest enabled Canvas on this object or above it.
     Canvas* canvas() const;
+    // The topmost enabled Canvas on this object or above it, whose render mode places the tree.
+    Canvas* rootCanvas() const;
+    // Between world positions under this element's root canvas and screen pixels; world x and y are
+    // pixels for an element under no canvas.
+    ScreenMapping screenMapping() const;
     // UI parts on the same object, linked when they wake.
     Graphic* graphic() const;
     Clipper* clipper() const;

@@ -1,11 +1,13 @@
 #pragma once
-// The main camera as the passes need it: matrices, position and axes, background, planes.
+// A camera as the passes need it: matrices, position and axes, background, planes. The main camera's
+// perspective view of the port, or the UI camera's orthographic view of a canvas's 3D content.
 
 #include "platform/render/Mat4.h"
 
 namespace qs {
 class Camera;
-}
+struct ScreenMapping;
+} // namespace qs
 
 namespace qs::render {
 
@@ -24,6 +26,9 @@ struct CameraView {
 
     // The view of `camera` on a target of `width` x `height` pixels.
     static CameraView Of(const Camera& camera, int width, int height);
+    // The straight view along +z from the world origin that shows a canvas's world space on a target of
+    // `width` x `height` pixels exactly where `mapping` puts it on the screen.
+    static CameraView Orthographic(const ScreenMapping& mapping, int width, int height);
 };
 
 } // namespace qs::render

@@ -11,6 +11,10 @@ namespace {
 constexpr Color NO_CAMERA_BACKGROUND{0.11f, 0.25f, 0.38f, 1};
 } // namespace
 
+Renderer::Renderer() : models(scene, billboards, light) {
+    ui.SetModelPass(&models);
+}
+
 Renderer::~Renderer() {
     if (atlasTexture != 0) glDeleteTextures(1, &atlasTexture);
 }

@@ -8,14 +8,16 @@
 //
 // Pieces: SceneWalk (what to draw), ScenePass (solids and shadows: MeshBuilder, MeshCache, ShadowMap,
 // Frustum), BillboardPass (particles, world texts), UiPass (canvases: UiBatch, TextureCache,
-// SpriteResolver), FontAtlas and TextLayout (text), QuadStream (streamed quads), Mat4 and CameraView
-// (the camera in GL's clip space), Lighting, Shaders and GlProgram.
+// SpriteResolver; the 3D content inside windows through UiModelPass, which borrows the scene's and
+// the billboards' passes), FontAtlas and TextLayout (text), QuadStream (streamed quads), Mat4 and
+// CameraView (a camera in GL's clip space), Lighting, Shaders and GlProgram.
 
 #include "platform/render/BillboardPass.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/ScenePass.h"
 #include "platform/render/SceneWalk.h"
+#include "platform/render/UiModelPass.h"
 #include "platform/render/UiPass.h"
 
 #include <string>
@@ -27,7 +29,7 @@ public:
     static constexpr const char* REGULAR_FONT = "Fonts/DejaVuSans";
     static constexpr const char* BOLD_FONT = "Fonts/DejaVuSans-Bold";
 
-    Renderer() = default;
+    Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -42,6 +44,9 @@ public:
     const SceneWalk& LastWalk() const { return walk; }
     MeshCache& Meshes() { return scene.Meshes(); }
     size_t UiDrawCalls() const { return ui.DrawCalls(); }
+    // The 3D subtrees under canvases drawn in the last frame, and their shapes that met the view.
+    size_t UiModelSubtrees() const { return models.Subtrees(); }
+    size_t UiModelShapes() const { return models.Shapes(); }
 
 private:
     bool LoadFonts(std::string& error);
@@ -52,6 +57,7 @@ private:
     SceneWalk walk;
     ScenePass scene;
     BillboardPass billboards;
+    UiModelPass models;
     UiPass ui;
     uint64_t frame = 0;
     bool ready = false;

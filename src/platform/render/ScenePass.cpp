@@ -10,6 +10,8 @@ namespace qs::render {
 namespace {
 
 constexpr GLint SHADOW_UNIT = 2;
+// A haze distance nothing reaches.
+constexpr float NO_HAZE = 1e9f;
 
 void SetVec3(GLint at, Vec3 v) {
     glUniform3f(at, v.x, v.y, v.z);
@@ -30,11 +32,11 @@ bool ScenePass::Init(std::string& error) {
         return false;
     }
     const GlProgram& p = meshProgram;
-    u = {p.Uniform("uViewProj"),       p.Uniform("uLightViewProj"), p.Uniform("uNormalBias"),
-         p.Uniform("uSunDirection"),   p.Uniform("uSunColor"),      p.Uniform("uSkyAmbient"),
-         p.Uniform("uGroundAmbient"),  p.Uniform("uShadowMap"),     p.Uniform("uShadowTexel"),
-         p.Uniform("uCameraPosition"), p.Uniform("uFogColor"),      p.Uniform("uFogRange"),
-         p.Uniform("uTime"),           p.Uniform("uSheenDirection")};
+    u = {p.Uniform("uViewProj"),      p.Uniform("uLightViewProj"),  p.Uniform("uNormalBias"),
+         p.Uniform("uSunDirection"),  p.Uniform("uSunColor"),       p.Uniform("uSkyAmbient"),
+         p.Uniform("uGroundAmbient"), p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel"),
+         p.Uniform("uShadows"),       p.Uniform("uCameraPosition"), p.Uniform("uFogColor"),
+         p.Uniform("uFogRange"),      p.Uniform("uTime"),           p.Uniform("uSheenDirection")};
     depthLightViewProj = depthProgram.Uniform("uLightViewProj");
     glGenBuffers(1, &instanceBuffer);
     pending.reserve(8192);
@@ -134,13 +136,39 @@ void ScenePass::DrawShadows(const SceneWalk& walk, const CameraView& view, const
 
 void ScenePass::DrawSolids(const SceneWalk& walk, const CameraView& view, const Lighting& light, float time,
                            uint64_t frame) {
+    const LitSettings port{.sunDirection = light.sunDirection,
+                           .shadows = true,
+                           .haze = true,
+                           .cullBackFaces = true,
+                           .time = time};
+    drawnShapes = DrawLit(walk, view, light, port, frame);
+    meshes.Sweep(frame);
+}
+
+size_t ScenePass::DrawModels(const SceneWalk& walk, const CameraView& view, const Lighting& light,
+                             uint64_t frame) {
+    // Both faces: a window may mirror its content with a negative scale, which turns the winding over.
+    const LitSettings window{.sunDirection = light.uiSunDirection,
+                             .shadows = false,
+                             .haze = false,
+                             .cullBackFaces = false,
+                             .time = 0};
+    return DrawLit(walk, view, light, window, frame);
+}
+
+size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const Lighting& light,
+                          const LitSettings& settings, uint64_t frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // Meshes wind outwards in a left-handed frame, which the unmirrored projection shows clockwise.
-    glFrontFace(GL_CW);
+    if (settings.cullBackFaces) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Meshes wind outwards in a left-handed frame, which the unmirrored projection shows clockwise.
+        glFrontFace(GL_CW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
     glDisable(GL_BLEND);
 
     meshProgram.Use();
@@ -148,24 +176,28 @@ void ScenePass::DrawSolids(const SceneWalk& walk, const CameraView& view, const 
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
     glUniform1i(u.shadowMap, SHADOW_UNIT);
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::SIZE));
+    glUniform1f(u.shadows, settings.shadows ? 1.0f : 0.0f);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
     glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, lightViewProj.m);
     glUniform1f(u.normalBias, 0.06f);
-    SetVec3(u.sunDirection, light.sunDirection);
+    SetVec3(u.sunDirection, settings.sunDirection);
     SetVec3(u.sunColor, light.sunColor);
     SetVec3(u.skyAmbient, light.skyAmbient);
     SetVec3(u.groundAmbient, light.groundAmbient);
     SetVec3(u.cameraPosition, view.position);
     SetVec3(u.sheenDirection, light.sheenDirection);
     glUniform3f(u.fogColor, view.background.r, view.background.g, view.background.b);
-    glUniform2f(u.fogRange, view.farPlane * light.fogStart, view.farPlane * light.fogEnd);
-    glUniform1f(u.time, time);
+    if (settings.haze)
+        glUniform2f(u.fogRange, view.farPlane * light.fogStart, view.farPlane * light.fogEnd);
+    else
+        glUniform2f(u.fogRange, NO_HAZE, 2 * NO_HAZE);
+    glUniform1f(u.time, settings.time);
 
     const Frustum camera = Frustum::Of(view.viewProjection);
     pending.clear();
     for (const ShapeItem& item : walk.Opaque())
         Consider(item, camera, frame, 0);
-    drawnShapes = pending.size();
+    size_t drawn = pending.size();
     if (!pending.empty()) {
         Prepare(Order::ByMesh);
         DrawBatches();
@@ -175,7 +207,7 @@ void ScenePass::DrawSolids(const SceneWalk& walk, const CameraView& view, const 
     for (const ShapeItem& item : walk.Transparent())
         Consider(item, camera, frame,
                  Dot(TransformPoint(item.model, item.shape->offset) - view.position, view.forward));
-    drawnShapes += pending.size();
+    drawn += pending.size();
     if (!pending.empty()) {
         Prepare(Order::BackToFront);
         glEnable(GL_BLEND);
@@ -186,7 +218,7 @@ void ScenePass::DrawSolids(const SceneWalk& walk, const CameraView& view, const 
         glDisable(GL_BLEND);
     }
     glActiveTexture(GL_TEXTURE0);
-    meshes.Sweep(frame);
+    return drawn;
 }
 
 } // namespace qs::render

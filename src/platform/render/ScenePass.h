@@ -31,6 +31,10 @@ public:
     // Draws the shapes lit into the bound framebuffer; `time` moves the sea.
     void DrawSolids(const SceneWalk& walk, const CameraView& view, const Lighting& light, float time,
                     uint64_t frame);
+    // Draws the shapes of a window's 3D content lit by the sun from its UI direction, without shadows
+    // or haze, depth-tested against each other only (the caller clears the depth first); returns how
+    // many were drawn.
+    size_t DrawModels(const SceneWalk& walk, const CameraView& view, const Lighting& light, uint64_t frame);
 
     MeshCache& Meshes() { return meshes; }
     size_t DrawCalls() const { return drawCalls; }
@@ -58,6 +62,16 @@ private:
         float depth;
     };
     enum class Order { ByMesh, BackToFront };
+    struct LitSettings {
+        Vec3 sunDirection;
+        bool shadows;
+        bool haze;
+        bool cullBackFaces;
+        float time;
+    };
+    // The lit shapes of a walk, opaque ones first; returns how many were drawn.
+    size_t DrawLit(const SceneWalk& walk, const CameraView& view, const Lighting& light,
+                   const LitSettings& settings, uint64_t frame);
     // Adds the item when its mesh exists and its bounds meet the frustum.
     void Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, float depth);
     // Turns items into sorted instances and batches, and uploads the instances.
@@ -77,7 +91,7 @@ private:
 
     struct {
         GLint viewProj, lightViewProj, normalBias, sunDirection, sunColor, skyAmbient, groundAmbient,
-            shadowMap, shadowTexel, cameraPosition, fogColor, fogRange, time, sheenDirection;
+            shadowMap, shadowTexel, shadows, cameraPosition, fogColor, fogRange, time, sheenDirection;
     } u{};
     GLint depthLightViewProj = -1;
     Mat4 lightViewProj;

@@ -1,17 +1,33 @@
 #include "platform/render/SceneWalk.h"
 
 #include "engine/fx/ParticleEffect.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/visual/Shape.h"
 
 namespace qs::render {
 
-SceneWalk::SceneWalk() {
-    opaque.reserve(4096);
-    transparent.reserve(512);
-    effects.reserve(256);
-    texts.reserve(256);
+namespace {
+
+Mat4 WorldOf(const Transform* t) {
+    if (t == nullptr) return Mat4::Identity();
+    return WorldOf(t->parent()) * Trs(t->localPosition(), t->localRotation(), t->localScale());
+}
+
+bool InSea(const Transform* t) {
+    for (; t != nullptr; t = t->parent())
+        if (t->gameObject().name() == SceneWalk::SEA_NAME) return true;
+    return false;
+}
+
+} // namespace
+
+SceneWalk::SceneWalk(size_t shapeCapacity, size_t effectCapacity) {
+    opaque.reserve(shapeCapacity);
+    transparent.reserve(shapeCapacity / 8);
+    effects.reserve(effectCapacity);
+    texts.reserve(effectCapacity);
 }
 
 void SceneWalk::Collect(const Scene& scene) {
@@ -22,6 +38,15 @@ void SceneWalk::Collect(const Scene& scene) {
     const Mat4 identity;
     for (const auto& root : scene.Roots())
         Visit(*root, identity, false);
+}
+
+void SceneWalk::CollectSubtree(const GameObject& root) {
+    opaque.clear();
+    transparent.clear();
+    effects.clear();
+    texts.clear();
+    const Transform* parent = root.transform().parent();
+    Visit(root, WorldOf(parent), InSea(parent));
 }
 
 void SceneWalk::Visit(const GameObject& go, const Mat4& parent, bool water) {

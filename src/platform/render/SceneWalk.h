@@ -2,12 +2,14 @@
 // One pass over the scene before drawing: the world matrix of every active object (from the local
 // placements, through the parents), and what is drawn there: shapes (opaque and see-through apart),
 // particle effects and world texts. Objects with a RectTransform belong to
-// the UI, which the UI pass draws; their subtrees are skipped here. A shape is water when its object
-// or an ancestor is named "Sea". The lists keep their capacity, so a steady frame allocates nothing.
-// No GL here: meshes are looked up when the lists are drawn.
+// the UI, which the UI pass draws; their subtrees are skipped here, 3D content inside windows included:
+// the UI pass collects each such subtree on its own (CollectSubtree) when its walk meets it. A shape is
+// water when its object or an ancestor is named "Sea". The lists keep their capacity, so a steady frame
+// allocates nothing. No GL here: meshes are looked up when the lists are drawn.
 
 #include "platform/render/Mat4.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace qs {
@@ -37,8 +39,13 @@ class SceneWalk {
 public:
     static constexpr const char* SEA_NAME = "Sea";
 
-    SceneWalk();
+    explicit SceneWalk(size_t shapeCapacity = 4096, size_t effectCapacity = 256);
+    // The scene's world, outside every UI tree.
     void Collect(const Scene& scene);
+    // The 3D subtree at `root` (an object without a RectTransform), placed through all its ancestors;
+    // UI elements inside it are skipped.
+    void CollectSubtree(const GameObject& root);
+    bool Empty() const { return opaque.empty() && transparent.empty() && effects.empty() && texts.empty(); }
 
     const std::vector<ShapeItem>& Opaque() const { return opaque; }
     const std::vector<ShapeItem>& Transparent() const { return transparent; }

@@ -53,6 +53,8 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+// 0 where nothing casts shadows (3D content in windows): the sun reaches every face.
+uniform float uShadows;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -94,7 +96,7 @@ void main() {
         crest = (sin(a1) * 0.5 + sin(a2) * 0.35 + sin(a3) * 0.15) * fade;
     }
     float ndl = max(dot(n, uSunDirection), 0.0);
-    float sun = ndl * SunVisibility();
+    float sun = ndl * (uShadows > 0.5 ? SunVisibility() : 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 color = base * (ambient + uSunColor * sun);
     if (water) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/UiModelPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,19 +63,33 @@ bool UiPass::Init(std::string& error) {
     return true;
 }
 
-bool UiPass::PlacementOf(const RectTransform& rt, Placement& out) {
+bool UiPass::PlacementOf(const RectTransform& rt, const ScreenMapping& mapping, Placement& out) {
     Vec3 c[4];
     rt.GetWorldCorners(c);
-    Vec2 ex{c[3].x - c[0].x, c[3].y - c[0].y}, ey{c[1].x - c[0].x, c[1].y - c[0].y};
+    const Vec2 p0 = mapping.WorldToScreen(c[0]), p1 = mapping.WorldToScreen(c[1]),
+               p3 = mapping.WorldToScreen(c[3]);
+    Vec2 ex = p3 - p0, ey = p1 - p0;
     out.width = Length(ex);
     out.height = Length(ey);
     if (out.width < 1e-4f || out.height < 1e-4f) return false;
-    out.origin = {c[0].x, c[0].y};
+    out.origin = p0;
     out.ex = ex / out.width;
     out.ey = ey / out.height;
     Rect r = rt.rect();
     out.unit = r.width > 1e-6f ? out.width / r.width : out.height / std::max(r.height, 1e-6f);
     return true;
+}
+
+Rect UiPass::ScreenBounds(const RectTransform& rt, const ScreenMapping& mapping) {
+    Vec3 c[4];
+    rt.GetWorldCorners(c);
+    Vec2 lo = mapping.WorldToScreen(c[0]), hi = lo;
+    for (int i = 1; i < 4; ++i) {
+        const Vec2 p = mapping.WorldToScreen(c[i]);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 UiPass::Clip UiPass::ClipAbove(const GameObject& go) {
@@ -211,11 +226,12 @@ void UiPass::DrawGraphic(const Graphic& graphic, const Placement& p, const Clip&
 void UiPass::Walk(const GameObject& go, const Clip& clip, bool groupRoot) {
     if (go.IsDestroyed() || !go.activeInHierarchy()) return;
     const RectTransform* rt = RectTransform::Of(go);
-    if (!groupRoot && rt != nullptr && Active(rt->ownCanvas())) return;
+    if (rt == nullptr) return;
+    if (!groupRoot && Active(rt->ownCanvas())) return;
     Placement place{};
-    const bool placed = rt != nullptr && PlacementOf(*rt, place);
-    const Graphic* graphic = rt != nullptr ? rt->graphic() : nullptr;
-    const Clipper* clipper = rt != nullptr ? rt->clipper() : nullptr;
+    const bool placed = PlacementOf(*rt, mapping, place);
+    const Graphic* graphic = rt->graphic();
+    const Clipper* clipper = rt->clipper();
     const Mask* mask = Active(clipper) ? dynamic_cast<const Mask*>(clipper) : nullptr;
     const bool rectMask = Active(clipper) && dynamic_cast<const RectMask2D*>(clipper) != nullptr;
     if (placed && Active(graphic) && !(mask != nullptr && !mask->showMaskGraphic))
@@ -224,19 +240,32 @@ void UiPass::Walk(const GameObject& go, const Clip& clip, bool groupRoot) {
     Clip inner = clip;
     const Image* maskImage = mask != nullptr && placed ? dynamic_cast<const Image*>(graphic) : nullptr;
     if (rectMask || (mask != nullptr && maskImage == nullptr))
-        inner.scissor = Intersect(clip.scissor, rt->ScreenRect());
+        inner.scissor = Intersect(clip.scissor, ScreenBounds(*rt, mapping));
     if (maskImage != nullptr) {
         UiState push{0, clip.scissor, clip.stencilLevel, UiWrite::StencilIncrement};
         DrawImage(*maskImage, place, Color::White(), {}, 1.0f, push);
         inner.stencilLevel = clip.stencilLevel + 1;
     }
     const Transform& t = go.transform();
-    for (int i = 0; i < t.childCount(); ++i)
-        Walk(t.GetChild(i)->gameObject(), inner, false);
+    for (int i = 0; i < t.childCount(); ++i) {
+        const GameObject& child = t.GetChild(i)->gameObject();
+        if (RectTransform::Of(child) != nullptr)
+            Walk(child, inner, false);
+        else
+            DrawModels(child, inner);
+    }
     if (maskImage != nullptr) {
         UiState pop{0, clip.scissor, inner.stencilLevel, UiWrite::StencilDecrement};
         DrawImage(*maskImage, place, Color::White(), {}, 1.0f, pop);
     }
+}
+
+void UiPass::DrawModels(const GameObject& root, const Clip& clip) {
+    if (models == nullptr || !models->Collect(root)) return;
+    // What came before lies under the models, so it is drawn first.
+    Flush();
+    models->Draw(mapping, screenWidth, screenHeight, clip.scissor, clip.stencilLevel);
+    BeginState();
 }
 
 void UiPass::Flush() {
@@ -276,24 +305,32 @@ void UiPass::Flush() {
     batch.Clear();
 }
 
-void UiPass::Draw(const FontAtlas& fontAtlas, GLuint fontTexture, int width, int height, uint64_t frame) {
-    atlas = &fontAtlas;
-    atlasTexture = fontTexture;
-    drawCalls = 0;
+void UiPass::BeginState() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program.Use();
-    glUniform2f(u.screenSize, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0 + ATLAS_UNIT);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
+}
+
+void UiPass::Draw(const FontAtlas& fontAtlas, GLuint fontTexture, int width, int height, uint64_t frame) {
+    atlas = &fontAtlas;
+    atlasTexture = fontTexture;
+    screenWidth = width;
+    screenHeight = height;
+    drawCalls = 0;
+    if (models != nullptr) models->Begin(fontAtlas, fontTexture, frame);
+    BeginState();
+    glUniform2f(u.screenSize, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(u.atlas, ATLAS_UNIT);
     glUniform1i(u.sprite, SPRITE_UNIT);
     batch.Clear();
     for (const Canvas* canvas : Canvas::Active()) {
         const Clip clip = canvas->isRootCanvas() ? Clip{} : ClipAbove(canvas->gameObject());
+        mapping = canvas->screenMapping();
         Walk(canvas->gameObject(), clip, true);
     }
     Flush();

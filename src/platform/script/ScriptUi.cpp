@@ -68,6 +68,10 @@ ElementLookup FindElement(std::string_view window, std::string_view path) {
 qs::Vec2 ElementScreenCentre(qs::GameObject& element) {
     qs::UiLayout::Run();
     if (auto* rt = qs::RectTransform::Of(element)) return rt->ScreenRect().center();
+    // 3D content inside a window shows through its canvas, not the main camera.
+    for (const qs::Transform* t = element.transform().parent(); t != nullptr; t = t->parent())
+        if (auto* rt = qs::RectTransform::Of(t->gameObject()))
+            return rt->screenMapping().WorldToScreen(element.transform().position());
     if (qs::Camera* camera = qs::Camera::main()) {
         qs::Vec3 p = camera->WorldToScreenPoint(element.transform().position());
         return {p.x, p.y};
