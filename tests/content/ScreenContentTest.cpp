@@ -1,0 +1,596 @@
+// The screens' content as the screens' code uses it: every layout, template, clip, controller and sprite
+// loads through the game's loaders without a log line and holds the elements the code looks up by path;
+// the main screen keeps its controls on screen and clear of the notch and home bands on every phone
+// shape and slides its sell and boost buttons wholly off screen; the merge screen holds nine crane
+// models per place and calls its two events; the tap mark opens, fades and starts over at each use.
+
+#include "assets/AssetMgr.h"
+#include "assets/LocalAssetMgr.h"
+#include "effects/GameSceneTest.h"
+#include "engine/anim/Animation.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/WindowInfo.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using qs::GameObject;
+using qs::Transform;
+
+namespace {
+
+// Reference pixels: the notch band at the top and the home indicator's band at the bottom stay free of
+// controls; two targets lie this far apart at least.
+constexpr float NOTCH_BAND = 132, HOME_BAND = 102, TARGET_GAP = 24;
+constexpr float MIN_TARGET = 132; // 44 points
+const std::vector<std::pair<int, int>> SCREENS = {{540, 960}, {1080, 1920}, {1125, 2436}, {1536, 2048}};
+const std::vector<std::string> UPGRADES = {"AddCrane", "Merge", "AddIncome"};
+const std::vector<std::string> SPRITES = {"cash",  "boost", "doubleincome", "map",  "ad",
+                                          "crane", "merge", "income",       "hand", "money24",
+                                          "star",  "ring",  "glow",         "rays", "coin_02"};
+
+struct PathSpec {
+    std::string path;
+    std::vector<std::string> components;
+};
+
+struct LayoutSpec {
+    std::string window;
+    std::vector<PathSpec> paths;
+};
+
+std::vector<PathSpec> MainWindowPaths() {
+    std::vector<PathSpec> v = {
+        {"imgCtrl", {"Image", "EventTrigger"}},
+        {"Point", {"RectTransform"}},
+        {"Root", {"RectTransform"}},
+        {"Root/Top/bg", {"Image"}},
+        {"Root/Top/bg/imgCash", {"Image"}},
+        {"Root/Top/bg/txtMoney (1)", {"Text"}},
+        {"Root/btnMap", {"Button", "Image"}},
+        {"Root/btnMap/iconTip", {"Image"}},
+        {"Root/btnSell", {"Button", "Image"}},
+        {"Root/btnSell/btn", {"Image"}},
+        {"Root/btnSell/btn/txtMoney", {"Text"}},
+        {"Root/txtAcceleration", {"Text"}},
+        {"Root/Right/Boost/btnAd (2)", {"Button", "Image"}},
+        {"Root/Right/DoubleIncome/btnAd (3)", {"Button", "Image"}},
+        {"Root/AD", {"GridLayoutGroup"}},
+        {"Root/AD/DoubleIncome/Text", {"Text"}},
+        {"Root/AD/Boost/Text", {"Text"}},
+        {"Root/FlyReward/Button", {"Button", "Image"}},
+        {"Root/FlyReward/Button/fly/Bonus_3", {}},
+        {"fx_ConfettiUI", {"ParticleEffect"}},
+    };
+    for (const std::string& u : UPGRADES) {
+        const std::string item = "Root/Bottom/" + u;
+        v.push_back({item, {"Button"}});
+        v.push_back({item + "/btn", {"Image"}});
+        v.push_back({item + "/btn/txtMoney", {"Text"}});
+        v.push_back({item + "/btnAd", {"Button", "Image"}});
+    }
+    return v;
+}
+
+const std::vector<LayoutSpec>& Layouts() {
+    static const std::vector<LayoutSpec> layouts = {
+        {"MainWindow", MainWindowPaths()},
+        {"MergeWindow",
+         {{"bg", {"AnimationPlayer", "AnimCallback"}},
+          {"bg/fish/shipbox/fishbox_Rotat", {}},
+          {"bg/fish/shipbox/box", {}}}},
+        {"SwitchWindow", {{"Switch", {"Image"}}}},
+        {"RateWindow",
+         {{"Root/BG", {"Image"}},
+          {"Root/BG/btnYes", {"Button", "Image"}},
+          {"Root/BG/btnNo", {"Button", "Image"}}}},
+    };
+    return layouts;
+}
+
+const qs::TemplateNode* FindNode(const qs::TemplateNode& root, const std::string& path) {
+    const qs::TemplateNode* node = &root;
+    size_t start = 0;
+    while (node != nullptr && start < path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? path.size() : slash + 1;
+        const qs::TemplateNode* next = nullptr;
+        for (const qs::TemplateNode& c : node->children)
+            if (c.name == part) next = &c;
+        node = next;
+    }
+    return node;
+}
+
+const qs::ComponentDesc* FindComponent(const qs::TemplateNode& node, const std::string& type) {
+    for (const qs::ComponentDesc& c : node.components)
+        if (c.type == type) return &c;
+    return nullptr;
+}
+
+// The component types of a subtree, and the colours of its shapes.
+void Collect(const qs::TemplateNode& node, std::set<std::string>& types, std::set<std::string>& colors) {
+    for (const qs::ComponentDesc& c : node.components) {
+        types.insert(c.type);
+        if (c.type == "Shape" && c.fields.contains("color"))
+            colors.insert(c.fields["color"].get<std::string>());
+    }
+    for (const qs::TemplateNode& child : node.children)
+        Collect(child, types, colors);
+}
+
+// A rectangle in the space of the canvas, with the origin at its lower left corner.
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    float width() const { return x1 - x0; }
+    float height() const { return y1 - y0; }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    // The distance between two rectangles apart (0 when they touch or overlap).
+    float Gap(const Box& o) const {
+        float dx = std::max({0.0f, o.x0 - x1, x0 - o.x1}), dy = std::max({0.0f, o.y0 - y1, y0 - o.y1});
+        return std::max(dx, dy);
+    }
+};
+
+// Records the merge clip's events and what the screen shows at each.
+class MergeEventLog : public qs::Component, public qs::AnimationEventReceiver {
+    QS_COMPONENT(MergeEventLog)
+
+public:
+    struct Entry {
+        std::string name;
+        double time;
+        bool resultShown;
+        bool sourcesShown;
+    };
+    bool OnAnimationEvent(std::string_view name, const qs::AnimationEvent&) override {
+        Transform* result = transform().Find("fish/shipbox/box");
+        Transform* sources = transform().Find("fish/shipbox/fishbox_Rotat");
+        entries.push_back({std::string(name), qs::Time::time,
+                           result != nullptr && result->gameObject().activeInHierarchy(),
+                           sources != nullptr && sources->gameObject().activeInHierarchy()});
+        return true;
+    }
+    std::vector<Entry> entries;
+
+protected:
+    bool WantsUpdate() const override { return false; }
+};
+
+class ScreenContent : public gametest::GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        qs::ComponentRegistry::Register<MergeEventLog>();
+        qs::AnimationLibrary::Clear();
+        layers = MakeLayerRoot();
+        ASSERT_NE(layers, nullptr);
+        Frames(1, DT);
+    }
+
+    // A copy of a window's layout without its window behaviour (which needs the whole game), under the
+    // panel of its layer; component types in `replace` are swapped for others.
+    GameObject* MakeLayout(const std::string& window, WindowType layer,
+                           const std::vector<std::pair<std::string, std::string>>& replace = {}) {
+        nlohmann::json json;
+        std::string error;
+        EXPECT_EQ(qs::Content::LoadJson("ui/Win_" + window, json, error), qs::Content::JsonStatus::Ok)
+            << error;
+        std::function<void(nlohmann::json&)> edit = [&](nlohmann::json& node) {
+            if (node.contains("components")) {
+                nlohmann::json& comps = node["components"];
+                for (auto it = comps.begin(); it != comps.end();) {
+                    std::string type = (*it)["type"];
+                    if (type == window) {
+                        it = comps.erase(it);
+                        continue;
+                    }
+                    for (const auto& [from, to] : replace)
+                        if (type == from) *it = {{"type", to}};
+                    ++it;
+                }
+            }
+            if (node.contains("children"))
+                for (nlohmann::json& child : node["children"])
+                    edit(child);
+        };
+        edit(json);
+        qs::TemplateLoad load = qs::ParseTemplate(json, "test/" + window);
+        EXPECT_EQ(load.status, qs::TemplateStatus::Ok) << load.error;
+        if (load.status != qs::TemplateStatus::Ok) return nullptr;
+        return qs::Instantiate(load.value, layers->Panel(layer));
+    }
+
+    void SetScreen(int w, int h) {
+        qs::Screen::width = w;
+        qs::Screen::height = h;
+        Frames(1, DT);
+    }
+
+    // The element's rectangle in its canvas.
+    static Box InCanvas(const GameObject& go) {
+        const qs::Canvas* root = qs::Canvas::RootOf(go.transform());
+        if (root == nullptr) {
+            ADD_FAILURE() << go.name() << " is under no canvas";
+            return {};
+        }
+        const Transform& canvas = root->transform();
+        const qs::Vec2 size = root->rectTransform().size();
+        qs::Vec3 corners[4];
+        qs::RectTransform::Of(go)->GetWorldCorners(corners);
+        Box b;
+        for (qs::Vec3 c : corners) {
+            qs::Vec3 p = canvas.InverseTransformPoint(c);
+            b.x0 = std::min(b.x0, p.x + size.x / 2), b.x1 = std::max(b.x1, p.x + size.x / 2);
+            b.y0 = std::min(b.y0, p.y + size.y / 2), b.y1 = std::max(b.y1, p.y + size.y / 2);
+        }
+        return b;
+    }
+    qs::Vec2 CanvasSize() const {
+        return qs::RectTransform::Of(layers->Panel(WindowType::Normal)->gameObject())->size();
+    }
+
+    // Every active graphic at or below `go`.
+    static std::vector<qs::Graphic*> Graphics(GameObject& go) {
+        std::vector<qs::Graphic*> all, shown;
+        go.GetComponentsInChildren(all);
+        for (qs::Graphic* g : all)
+            if (g->gameObject().activeInHierarchy()) shown.push_back(g);
+        return shown;
+    }
+
+    static GameObject& Child(GameObject* root, const std::string& path) {
+        Transform* t = root->transform().Find(path);
+        if (t == nullptr) {
+            ADD_FAILURE() << root->name() << " has no " << path;
+            return *root;
+        }
+        return t->gameObject();
+    }
+
+    static constexpr float DT = 1.0f / 60;
+    UIRootTwoD* layers = nullptr;
+};
+
+TEST_F(ScreenContent, EveryLayoutTemplateClipControllerAndSpriteLoadsWithoutALogLine) {
+    qs::LogCapture cap;
+    for (const LayoutSpec& layout : Layouts())
+        EXPECT_NE(LocalAssetMgr::Instance().Load_UI(layout.window), nullptr) << layout.window;
+    EXPECT_NE(LocalAssetMgr::Instance().Load_Template("Item/Click_BG"), nullptr);
+    std::shared_ptr<qs::Clip> clip = AssetMgr::Instance().GetAnimClip("AnimationClip", "merge_window");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->loop);
+    EXPECT_NEAR(clip->length, 2.4f, 0.3f);
+    std::shared_ptr<qs::Controller> controller = qs::AnimationLibrary::LoadController("MergeWindow");
+    ASSERT_NE(controller, nullptr);
+    ASSERT_GE(controller->defaultState, 0);
+    EXPECT_EQ(controller->states[controller->defaultState].clipName, "merge_window");
+    for (const std::string& name : SPRITES) {
+        qs::SpritePtr sprite = LocalAssetMgr::Instance().Load_UISprite("UI", name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_EQ(sprite->width, sprite->height) << name;
+        EXPECT_TRUE(sprite->width == 128 || sprite->width == 256) << name << ": " << sprite->width;
+    }
+    for (const qs::LogLine& line : cap.Lines())
+        ADD_FAILURE() << line.text;
+}
+
+TEST_F(ScreenContent, LayoutsHoldEveryElementTheScreensLookUpWithItsComponents) {
+    for (const LayoutSpec& layout : Layouts()) {
+        qs::TemplatePtr t = LocalAssetMgr::Instance().Load_UI(layout.window);
+        ASSERT_NE(t, nullptr) << layout.window;
+        EXPECT_NE(FindComponent(t->root, layout.window), nullptr) << layout.window << " lacks its behaviour";
+        EXPECT_NE(FindComponent(t->root, "WindowInfo"), nullptr) << layout.window;
+        for (const PathSpec& spec : layout.paths) {
+            const qs::TemplateNode* node = FindNode(t->root, spec.path);
+            ASSERT_NE(node, nullptr) << layout.window << ": " << spec.path;
+            for (const std::string& type : spec.components)
+                EXPECT_NE(FindComponent(*node, type), nullptr)
+                    << layout.window << ": " << spec.path << " has no " << type;
+        }
+    }
+}
+
+TEST_F(ScreenContent, WindowsCarryTheirLayerAnimationAndMask) {
+    struct Case {
+        std::string window;
+        WindowType type;
+        std::vector<OpenAnimType> open;
+        bool mask;
+    };
+    const std::vector<Case> cases = {
+        {"MainWindow", WindowType::Normal, {OpenAnimType::None}, false},
+        {"MergeWindow", WindowType::Modal, {OpenAnimType::None}, true},
+        {"SwitchWindow", WindowType::Tips, {OpenAnimType::None}, false},
+        {"RateWindow", WindowType::Modal, {OpenAnimType::Custom, OpenAnimType::Scale}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        qs::TemplatePtr t = LocalAssetMgr::Instance().Load_UI(c.window);
+        ASSERT_NE(t, nullptr);
+        const qs::ComponentDesc* desc = FindComponent(t->root, "WindowInfo");
+        ASSERT_NE(desc, nullptr);
+        std::unique_ptr<qs::Component> made = qs::ComponentRegistry::Create("WindowInfo");
+        auto* read = dynamic_cast<WindowInfo*>(made.get());
+        ASSERT_NE(read, nullptr);
+        std::string error;
+        ASSERT_TRUE(read->LoadFields(desc->fields, error)) << error;
+        const WindowInfo& info = *read;
+        EXPECT_EQ(info.windowType, c.type);
+        EXPECT_EQ(info.group, 0);
+        EXPECT_NE(std::find(c.open.begin(), c.open.end(), info.openAnimType), c.open.end());
+        EXPECT_EQ(info.mask, c.mask);
+        EXPECT_FALSE(info.closeOnEmpty);
+    }
+}
+
+TEST_F(ScreenContent, TheUpgradeBarHoldsExactlyTheThreeUpgradesInTheirOrder) {
+    qs::TemplatePtr t = LocalAssetMgr::Instance().Load_UI("MainWindow");
+    ASSERT_NE(t, nullptr);
+    const qs::TemplateNode* bottom = FindNode(t->root, "Root/Bottom");
+    ASSERT_NE(bottom, nullptr);
+    std::vector<std::string> names;
+    for (const qs::TemplateNode& c : bottom->children)
+        names.push_back(c.name);
+    EXPECT_EQ(names, UPGRADES);
+    // The code tints the face; a face of any colour but white would shift the tint.
+    for (const std::string& u : UPGRADES) {
+        const qs::ComponentDesc* face = FindComponent(*FindNode(*bottom, u + "/btn"), "Image");
+        ASSERT_NE(face, nullptr) << u;
+        EXPECT_EQ(face->fields.value("color", "#FFFFFF"), "#FFFFFF") << u;
+    }
+}
+
+TEST_F(ScreenContent, EveryMergeHolderHoldsNineShapeOnlyCraneModelsInLevelOrder) {
+    qs::TemplatePtr t = LocalAssetMgr::Instance().Load_UI("MergeWindow");
+    ASSERT_NE(t, nullptr);
+    const qs::TemplateNode* sources = FindNode(t->root, "bg/fish/shipbox/fishbox_Rotat");
+    const qs::TemplateNode* result = FindNode(t->root, "bg/fish/shipbox/box");
+    ASSERT_NE(sources, nullptr);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(sources->children.size(), 3u);
+    std::vector<const qs::TemplateNode*> holders = {result};
+    for (const qs::TemplateNode& place : sources->children) {
+        EXPECT_NE(FindComponent(place, "RectTransform"), nullptr) << place.name << " is a UI element";
+        ASSERT_FALSE(place.children.empty()) << place.name;
+        holders.push_back(&place.children.front());
+    }
+    // Each level's crane colour, from the port's own crane templates.
+    std::vector<std::set<std::string>> levelColors;
+    for (int n = 1; n <= 9; ++n) {
+        qs::TemplatePtr crane = LocalAssetMgr::Instance().Load_Template("Crane/Crane_" + std::to_string(n));
+        ASSERT_NE(crane, nullptr);
+        std::set<std::string> types, colors;
+        Collect(crane->root, types, colors);
+        levelColors.push_back(colors);
+    }
+    for (const qs::TemplateNode* holder : holders) {
+        SCOPED_TRACE(holder->name);
+        EXPECT_EQ(FindComponent(*holder, "RectTransform"), nullptr) << "a holder of models is no UI element";
+        ASSERT_EQ(holder->children.size(), 9u);
+        for (int i = 0; i < 9; ++i) {
+            std::set<std::string> types, colors;
+            Collect(holder->children[i], types, colors);
+            EXPECT_EQ(types, std::set<std::string>{"Shape"}) << "model " << i << " carries only shapes";
+            // Shades of the level's own colour are in no other level's crane, so a model in the wrong
+            // place shows a colour its level's crane lacks.
+            EXPECT_GE(colors.size(), 3u);
+            for (const std::string& c : colors)
+                EXPECT_TRUE(levelColors[i].count(c))
+                    << "model " << i << " shows " << c << ", not of level " << i + 1;
+        }
+    }
+}
+
+TEST_F(ScreenContent, MainScreenControlsStayOnScreenClearOfTheBandsAndApart) {
+    GameObject* win = MakeLayout("MainWindow", WindowType::Normal);
+    ASSERT_NE(win, nullptr);
+    for (auto [w, h] : SCREENS) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        SetScreen(w, h);
+        const qs::Vec2 canvas = CanvasSize();
+        EXPECT_NEAR(std::min(canvas.x, canvas.y * 1080 / 1920), 1080, 1)
+            << "the canvas matches the reference";
+        std::vector<qs::Button*> buttons;
+        win->GetComponentsInChildren(buttons);
+        std::vector<std::pair<qs::Button*, Box>> targets;
+        for (qs::Button* b : buttons) {
+            if (!b->gameObject().activeInHierarchy()) continue;
+            Box r = InCanvas(b->gameObject());
+            const std::string name = b->gameObject().name();
+            EXPECT_GE(r.x0, 0) << name;
+            EXPECT_LE(r.x1, canvas.x) << name;
+            EXPECT_GE(r.y0, HOME_BAND - 0.01f) << name;
+            EXPECT_LE(r.y1, canvas.y - NOTCH_BAND + 0.01f) << name;
+            EXPECT_GE(r.width(), MIN_TARGET) << name;
+            EXPECT_GE(r.height(), MIN_TARGET) << name;
+            targets.push_back({b, r});
+        }
+        EXPECT_GE(targets.size(), 9u);
+        for (size_t i = 0; i < targets.size(); ++i)
+            for (size_t j = i + 1; j < targets.size(); ++j) {
+                const Transform& a = targets[i].first->transform();
+                const Transform& b = targets[j].first->transform();
+                if (a.IsChildOf(b) || b.IsChildOf(a)) continue;
+                EXPECT_GE(targets[i].second.Gap(targets[j].second), TARGET_GAP - 0.01f)
+                    << a.gameObject().name() << " and " << b.gameObject().name();
+            }
+        // Everything else that shows lies on screen too.
+        for (qs::Graphic* g : Graphics(Child(win, "Root"))) {
+            Box r = InCanvas(g->gameObject());
+            EXPECT_TRUE(r.x0 >= -0.5f && r.x1 <= canvas.x + 0.5f && r.y0 >= -0.5f && r.y1 <= canvas.y + 0.5f)
+                << g->gameObject().name() << " leaves the screen";
+        }
+        for (const std::string& u : UPGRADES)
+            EXPECT_GE(InCanvas(Child(win, "Root/Bottom/" + u)).height(), 144) << u;
+        EXPECT_GE(InCanvas(Child(win, "Root/btnSell")).height(), 144);
+    }
+    auto* bottom = qs::RectTransform::Of(Child(win, "Root/Bottom"));
+    EXPECT_FLOAT_EQ(bottom->anchoredPosition().y, 80)
+        << "the bar's shown place, which the code returns it to";
+}
+
+TEST_F(ScreenContent, SellAndBoostButtonsSlideWhollyOffScreenAndBackOn) {
+    GameObject* win = MakeLayout("MainWindow", WindowType::Normal);
+    ASSERT_NE(win, nullptr);
+    GameObject& sell = Child(win, "Root/btnSell");
+    auto* sellRect = qs::RectTransform::Of(sell);
+    const float sellY = sellRect->anchoredPosition().y;
+    struct Slide {
+        GameObject* button;
+        std::function<void(float)> move;
+        float shown, hidden;
+    };
+    std::vector<Slide> slides = {{&sell,
+                                  [&](float x) {
+                                      sellRect->SetAnchoredPosition({x, sellY});
+                                  },
+                                  -73, 120}};
+    for (const char* path : {"Root/Right/Boost/btnAd (2)", "Root/Right/DoubleIncome/btnAd (3)"}) {
+        GameObject* b = &Child(win, path);
+        EXPECT_NEAR(b->transform().localPosition().x, 0, 1e-3f) << path << " starts where it is shown";
+        slides.push_back({b,
+                          [b](float x) {
+                              qs::Vec3 p = b->transform().localPosition();
+                              b->transform().SetLocalPosition({x, p.y, p.z});
+                          },
+                          0, 180});
+    }
+    for (auto [w, h] : SCREENS) {
+        SetScreen(w, h);
+        const float right = CanvasSize().x;
+        for (Slide& s : slides) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " " << s.button->name());
+            s.move(s.hidden);
+            Frames(1, DT);
+            for (qs::Graphic* g : Graphics(*s.button))
+                EXPECT_GT(InCanvas(g->gameObject()).x0, right) << g->gameObject().name() << " still shows";
+            s.move(s.shown);
+            Frames(1, DT);
+            for (qs::Graphic* g : Graphics(*s.button))
+                EXPECT_LE(InCanvas(g->gameObject()).x1, right + 0.5f)
+                    << g->gameObject().name() << " is cut off";
+        }
+    }
+}
+
+TEST_F(ScreenContent, ConfettiWaitsForThePlayThenBurstsOverTheScreenAndSettles) {
+    GameObject* win = MakeLayout("MainWindow", WindowType::Normal);
+    ASSERT_NE(win, nullptr);
+    auto* fx = Child(win, "fx_ConfettiUI").GetComponent<qs::ParticleEffect>();
+    ASSERT_NE(fx, nullptr);
+    Frames(30, DT);
+    EXPECT_FALSE(fx->IsPlaying());
+    EXPECT_EQ(fx->ParticleCount(), 0);
+
+    fx->Play();
+    Frames(1, DT);
+    EXPECT_GE(fx->ParticleCount(), 60);
+    EXPECT_LE(fx->ParticleCount(), 100);
+    // Half a second on, most pieces are still on screen: speeds and sizes are in the UI camera's units.
+    Frames(30, DT);
+    const Transform& canvas = *layers->Panel(WindowType::Normal);
+    const qs::Vec2 size = CanvasSize();
+    int onScreen = 0;
+    for (const qs::Particle& p : fx->Particles()) {
+        qs::Vec3 c = canvas.InverseTransformPoint(p.position);
+        if (std::abs(c.x) <= size.x / 2 && std::abs(c.y) <= size.y / 2) ++onScreen;
+        const float sizeInCanvas = (canvas.InverseTransformPoint(p.position + qs::Vec3{p.size, 0, 0}) - c).x;
+        EXPECT_GT(sizeInCanvas, 5) << "a piece shows";
+        EXPECT_LT(sizeInCanvas, 60) << "a piece stays a scrap";
+    }
+    EXPECT_GE(onScreen, fx->ParticleCount() * 3 / 4);
+    Frames(180, DT);
+    EXPECT_EQ(fx->ParticleCount(), 0) << "the burst is over in three seconds";
+}
+
+TEST_F(ScreenContent, MergeClipRevealsTheResultCallsMergeOverThenClosesAtItsEnd) {
+    qs::LogCapture cap;
+    GameObject* win = MakeLayout("MergeWindow", WindowType::Modal, {{"AnimCallback", "MergeEventLog"}});
+    ASSERT_NE(win, nullptr);
+    auto* events = Child(win, "bg").GetComponent<MergeEventLog>();
+    ASSERT_NE(events, nullptr);
+    ASSERT_NE(Child(win, "bg").GetComponent<qs::AnimationPlayer>(), nullptr);
+    const double start = qs::Time::time;
+    Frames(12, DT);
+    EXPECT_TRUE(Child(win, "bg/fish/shipbox/fishbox_Rotat").activeInHierarchy()) << "the sources show first";
+    EXPECT_FALSE(Child(win, "bg/fish/shipbox/box").activeInHierarchy()) << "the result waits for the reveal";
+    Frames(180, DT);
+
+    ASSERT_EQ(events->entries.size(), 2u);
+    const auto& merged = events->entries[0];
+    const auto& closed = events->entries[1];
+    EXPECT_EQ(merged.name, "MergeOver");
+    EXPECT_EQ(closed.name, "CloseMergeWindow");
+    EXPECT_GT(merged.time - start, 0.9);
+    EXPECT_LT(merged.time - start, 1.8);
+    EXPECT_TRUE(merged.resultShown) << "the merge is carried out as the result appears";
+    EXPECT_NEAR(closed.time - start, 2.4, 0.3);
+    EXPECT_TRUE(closed.resultShown);
+    EXPECT_FALSE(closed.sourcesShown);
+    const qs::Vec3 rest = Child(win, "bg/fish/shipbox/box").transform().localScale();
+    EXPECT_TRUE(gametest::Near(rest, {1, 1, 1}, 1e-3f)) << "the result rests at its own size";
+    for (const qs::LogLine& line : cap.Lines())
+        ADD_FAILURE() << line.text;
+}
+
+TEST_F(ScreenContent, TapMarkNeverTakesTapsOpensFadesAndStartsOverAtEachUse) {
+    qs::TemplatePtr t = LocalAssetMgr::Instance().Load_Template("Item/Click_BG");
+    ASSERT_NE(t, nullptr);
+    GameObject* mark = qs::Instantiate(t, layers->Panel(WindowType::Modal));
+    ASSERT_NE(mark, nullptr);
+    const qs::Vec2 size = qs::RectTransform::Of(*mark)->size();
+    EXPECT_NEAR(size.x, 120, 40);
+    EXPECT_NEAR(size.y, 120, 40);
+    std::vector<qs::Graphic*> graphics;
+    mark->GetComponentsInChildren(graphics);
+    ASSERT_FALSE(graphics.empty());
+    for (qs::Graphic* g : graphics)
+        EXPECT_FALSE(g->raycastTarget) << g->gameObject().name();
+
+    // A graphic shows while it lies inside the mask above it and the mark has opened a little.
+    auto shown = [&] {
+        int n = 0;
+        for (qs::Graphic* g : Graphics(*mark)) {
+            const Transform* clip = g->transform().parent();
+            while (clip != nullptr && clip->gameObject().GetComponent<qs::RectMask2D>() == nullptr)
+                clip = clip->parent();
+            const bool inside =
+                clip == nullptr || InCanvas(g->gameObject()).Overlaps(InCanvas(clip->gameObject()));
+            if (inside && g->alpha() > 0 && mark->transform().localScale().x > 0.05f) ++n;
+        }
+        return n;
+    };
+    for (int use = 1; use <= 2; ++use) {
+        SCOPED_TRACE(testing::Message() << "use " << use);
+        if (use == 2) {
+            mark->SetActive(false);
+            mark->SetActive(true);
+        }
+        Frames(1, DT);
+        EXPECT_LT(mark->transform().localScale().x, 0.5f) << "it opens from small";
+        Frames(5, DT);
+        EXPECT_GT(shown(), 0);
+        Frames(36, DT);
+        EXPECT_NEAR(mark->transform().localScale().x, 1, 1e-3f);
+        EXPECT_EQ(shown(), 0) << "gone well before the mark is recycled";
+    }
+}
+
+} // namespace
