@@ -28,15 +28,6 @@ qs::Vec3 TransformHelper::WorldToCanvas(qs::Vec3 worldPos) {
     return ScreenToCanvas(camera->WorldToScreenPoint(worldPos));
 }
 
-qs::Vec3 TransformHelper::CanvasToPosition(qs::Vec3 canvasPos) {
-    UIRootTwoD* root = UIRootTwoD::Instance();
-    qs::GameObject* canvas = root ? root->normalCanvas.Get() : nullptr;
-    if (canvas == nullptr) return canvasPos;
-    qs::Transform& t = canvas->transform();
-    // The canvas's own local space has its origin at its pivot, the centre of the screen.
-    return t.TransformPoint(canvasPos);
-}
-
 float TransformHelper::Distance(qs::Vec3 pos1, qs::Vec3 pos2) {
     float dx = pos1.x - pos2.x, dz = pos1.z - pos2.z;
     return std::sqrt(dx * dx + dz * dz);

@@ -12,9 +12,6 @@ public:
     static qs::Vec3 ScreenToCanvas(qs::Vec3 screenPos);
     // A world position, projected by the main camera, as a position on the normal canvas.
     static qs::Vec3 WorldToCanvas(qs::Vec3 worldPos);
-    // A position on the normal canvas (origin at its centre) as a position in the screens' world space,
-    // where the coins fly: the UI camera's units on the canvas's plane, as its render mode places it.
-    static qs::Vec3 CanvasToPosition(qs::Vec3 canvasPos);
     // Distance in the ground plane; heights are ignored.
     static float Distance(qs::Vec3 pos1, qs::Vec3 pos2);
     // `pos1` turned by `angle` degrees about `centerPos`: about the z axis, or about the y axis when

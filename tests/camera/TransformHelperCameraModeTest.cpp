@@ -1,12 +1,13 @@
 // The screens' canvases lie in the UI camera's space (camera mode): a position on the normal canvas
-// becomes a point of that space where the screen shows it, so coins that burst from a container of the
-// port start where the player sees the container.
+// becomes, through the main screen, a point of that space where the screen shows it, so coins that
+// burst from a container of the port start where the player sees the container.
 
 #include "camera/TransformHelper.h"
 #include "effects/GameSceneTest.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/screens/MainWindow.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ protected:
         qs::Screen::width = width;
         qs::Screen::height = height;
         if (UIRootTwoD::Instance() == nullptr) MakeLayerRoot();
+        ASSERT_NE(MainWindow::Instance(), nullptr);
         Frames(2, 1.0f / 60);
+    }
+    static qs::Vec3 CanvasToPosition(qs::Vec3 canvasPos) {
+        return MainWindow::Instance()->CanvasToPosition(canvasPos);
     }
     static qs::ScreenMapping NormalMapping() {
         return qs::RectTransform::Of(*UIRootTwoD::Instance()->normalCanvas.Get())->screenMapping();
@@ -49,7 +54,7 @@ TEST_F(TransformHelperCameraMode, ACanvasPositionBecomesTheUiPointTheScreenShows
             {{W / 2, H * 0.6f, 0}, {0, 1, 100}},
         };
         for (const Point& p : points) {
-            const qs::Vec3 ui = TransformHelper::CanvasToPosition(TransformHelper::ScreenToCanvas(p.screen));
+            const qs::Vec3 ui = CanvasToPosition(TransformHelper::ScreenToCanvas(p.screen));
             EXPECT_TRUE(Near(ui, p.ui, 1e-3f)) << p.screen.x << ", " << p.screen.y;
         }
     }
@@ -64,7 +69,7 @@ TEST_F(TransformHelperCameraMode, CoinsFromThePortStartWhereThePlayerSeesTheCont
     const qs::ScreenMapping ui = NormalMapping();
     for (qs::Vec3 container : {qs::Vec3{-25, 0, 0}, qs::Vec3{-10, 4, 12}, qs::Vec3{-38, 2, -20}}) {
         const qs::Vec3 seen = camera->GetComponent<qs::Camera>()->WorldToScreenPoint(container);
-        const qs::Vec3 at = TransformHelper::CanvasToPosition(TransformHelper::WorldToCanvas(container));
+        const qs::Vec3 at = CanvasToPosition(TransformHelper::WorldToCanvas(container));
         EXPECT_TRUE(Near(ui.WorldToScreen(at), {seen.x, seen.y}, 0.05f))
             << container.x << ", " << container.y << ", " << container.z;
         EXPECT_NEAR(at.z, 100, 1e-3f) << "on the canvases' plane";

@@ -61,7 +61,7 @@ TEST_F(ScriptCommands, StateLineListsTheOpenWindowsInOpeningOrder) {
     ASSERT_EQ(Run("frames 2\n"), 0);
     OrvoMsgTipWindow::ShowNoAdTip();
     ASSERT_EQ(Run("state\n"), 0);
-    EXPECT_EQ(LastJson()["windows"], nlohmann::json::array({"OrvoMsgTipWindow"}));
+    EXPECT_EQ(LastJson()["windows"], nlohmann::json::array({"MainWindow", "OrvoMsgTipWindow"}));
 }
 
 TEST_F(ScriptCommands, UiDescribesAnElementAndItsText) {
@@ -84,11 +84,22 @@ TEST_F(ScriptCommands, UiDescribesAnElementAndItsText) {
     EXPECT_EQ(LastJson()["found"], false);
 }
 
+TEST_F(ScriptCommands, AQuotedPathMayHoldSpacesAndEscapedQuotes) {
+    ASSERT_EQ(Run("wait 1\nui MainWindow \"Root/Top/bg/txtMoney (1)\"  # the gold\n"), 0) << err.str();
+    EXPECT_EQ(LastJson()["found"], true) << out.str();
+    EXPECT_EQ(LastJson()["text"], "150");
+    ASSERT_EQ(Run("ui MainWindow \"Root/a \\\"b\\\" \\\\c\"\n"), 0) << err.str();
+    EXPECT_EQ(LastJson()["found"], false);
+    EXPECT_EQ(Run("ui MainWindow \"Root/Top\n"), 2);
+    EXPECT_NE(err.str().find("script:1: error: a quoted word is not closed"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptCommands, ClickPressesTheElementThroughTheHitTest) {
     ASSERT_EQ(Run("frames 2\n"), 0);
     OrvoMsgTipWindow::ShowNoAdTip();
     ASSERT_EQ(Run("frames 15\nclick OrvoMsgTipWindow Root/btnClose\nwait 0.6\nstate\n"), 0) << err.str();
-    EXPECT_EQ(LastJson()["windows"], nlohmann::json::array()) << "the close button closes the tip at once";
+    EXPECT_EQ(LastJson()["windows"], nlohmann::json::array({"MainWindow"}))
+        << "the close button closes the tip at once";
     EXPECT_EQ(err.str().find("covered"), std::string::npos) << err.str();
 }
 
