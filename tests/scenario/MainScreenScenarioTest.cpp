@@ -321,3 +321,17 @@ TEST_F(MainScreen, TheMapHintDotShowsOnceTheSecondPortIsAffordable) {
         EXPECT_EQ(r.Ui(0)["active"].get<bool>(), shown) << gold;
     }
 }
+
+TEST_F(MainScreen, ARestartWhileThePromptIsOpenDoesNotBringItBack) {
+    SeedGold(10000);
+    Seed("Upgrade_AddCrane_World0__Level", "int", "4");
+    Played prompted = Play(std::string("click ") + BOTTOM + "/AddCrane\nframes 20\nstate\n");
+    ASSERT_TRUE(IsOpen(prompted.State(0), "RateWindow"));
+    Played restarted = Play("state\n");
+    EXPECT_FALSE(IsOpen(restarted.State(0), "RateWindow"));
+}
+
+TEST_F(MainScreen, TheSpeedUpHintNeverShowsBeforeTheTutorialIsOver) {
+    Played r = Play("wait 90\nui MainWindow Root/txtAcceleration\n");
+    EXPECT_FALSE(r.Ui(0)["active"].get<bool>());
+}

@@ -1,0 +1,175 @@
+// The screens' timings and thresholds that a script cannot pin down to the frame, on the real game
+// run in-process: the sell button's slide, the tap's ten pixels and its mark, the confetti threshold,
+// the merge screen's models and lock, and the world-switch fade.
+
+#include "boosts/FlyRewardMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frame/Send.h"
+#include "platform/GameHost.h"
+#include "port/ContainerMgr.h"
+#include "port/ShipMgr.h"
+#include "port/WorldMgr.h"
+#include "support/GameReset.h"
+#include "support/Process.h"
+#include "ui/framework/UIRootTwoD.h"
+#include "ui/framework/WindowMgr.h"
+#include "ui/screens/MainWindow.h"
+#include "ui/screens/MergeWindow.h"
+#include "ui/screens/SwitchWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+class Screens : public testing::Test {
+protected:
+    void SetUp() override {
+        GameOptions options;
+        options.dataDir = data.path();
+        options.logLevel = qs::LogLevel::Error;
+        ASSERT_EQ(host.Start(options), EXIT_OK);
+        Seconds(1);
+        main = MainWindow::Instance();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WindowMgr::Instance().IsOpen("MainWindow"));
+    }
+    void TearDown() override {
+        host.Quit();
+        testsupport::ResetGameState();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            host.Frame(DT);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / DT + 0.5f)); }
+
+    float SellX() const { return main->sellRT->anchoredPosition().x; }
+    // Press and release on the play area, `apart` pixels from each other.
+    void Tap(float apart) {
+        qs::PointerEventData e;
+        e.position = {500, 1000};
+        main->OnPointDown(e);
+        e.position = {500 + apart, 1000};
+        main->OnPointUp(e);
+    }
+    int TapMarks() const {
+        qs::Transform& modal = UIRootTwoD::Instance()->modalCanvas.Get()->transform();
+        int n = 0;
+        for (int i = 0; i < modal.childCount(); ++i) {
+            const qs::GameObject& go = modal.GetChild(i)->gameObject();
+            if (go.activeSelf() && go.name() == "Click_BG(Clone)") ++n;
+        }
+        return n;
+    }
+    // Puts `n` containers on the first ship in view, as cranes would have.
+    static void Load(int n) {
+        ShipView* ship = nullptr;
+        for (ShipView* s : ShipMgr::Instance().viewList)
+            if (s->PosX() >= ShipMgr::VIEW_MIN_X) ship = s;
+        ASSERT_NE(ship, nullptr);
+        for (int i = 0; i < n; ++i)
+            ship->containerList.push_back(
+                ContainerMgr::Instance().GetContainer(0, &ship->ItemGO.Get()->transform()));
+        WorldMgr::Instance().AddMoney(1);
+    }
+
+    testsupport::TempDir data;
+    GameHost host;
+    MainWindow* main = nullptr;
+};
+
+} // namespace
+
+TEST_F(Screens, ASecondMoneyChangeDoesNotRestartTheSellButtonsSlide) {
+    ASSERT_EQ(SellX(), 120);
+    WorldMgr::Instance().AddMoney(2);
+    Seconds(0.15f);
+    const float midway = SellX();
+    EXPECT_LT(midway, 120);
+    EXPECT_GT(midway, -73);
+    WorldMgr::Instance().AddMoney(2);
+    Seconds(0.17f);
+    EXPECT_EQ(SellX(), -73) << "the slide ends 0.3 s after it began";
+    EXPECT_EQ(main->txtSellMoney->text(), "4");
+}
+
+TEST_F(Screens, ATapIsAPressAndReleaseUnderTenPixelsApartAndLeavesAMarkForTwoSeconds) {
+    Tap(10);
+    EXPECT_FALSE(FlyRewardMgr::Instance().ClickBoostOpen);
+    EXPECT_EQ(TapMarks(), 0);
+    Tap(9.9f);
+    EXPECT_TRUE(FlyRewardMgr::Instance().ClickBoostOpen);
+    EXPECT_EQ(TapMarks(), 1);
+    Seconds(1.9f);
+    EXPECT_EQ(TapMarks(), 1);
+    Seconds(0.2f);
+    EXPECT_EQ(TapMarks(), 0) << "the mark goes back to its pool";
+    Tap(0);
+    EXPECT_EQ(TapMarks(), 1) << "and serves the next tap";
+}
+
+TEST_F(Screens, OnlyASaleOfMoreThanTwentyContainersThrowsConfetti) {
+    for (auto [containers, confetti] : {std::pair{20, false}, std::pair{21, true}}) {
+        SCOPED_TRACE(containers);
+        main->collectFX->Stop(true);
+        Load(containers);
+        ASSERT_EQ(ShipMgr::Instance().GetCurViewContainerCount(), containers);
+        main->OnSellClick();
+        EXPECT_EQ(main->collectFX->IsPlaying(), confetti);
+        EXPECT_EQ(ShipMgr::Instance().GetCurViewContainerCount(), 0);
+        Frames(2);
+    }
+}
+
+TEST_F(Screens, TheMergeScreenShowsTheLevelsModelsLocksTheUpgradesAndRunsItsActionOnClose) {
+    CurrencyMgr::Instance().SetGold(1e6);
+    MergeWindow* merge = MergeWindow::Instance();
+    ASSERT_NE(merge, nullptr);
+    ASSERT_EQ(merge->mergeTFList.size(), 3u);
+    int ran = 0;
+    merge->OpenWindow(2, [&ran] { ++ran; });
+    for (qs::Transform* holder : merge->mergeTFList)
+        for (int i = 0; i < holder->childCount(); ++i)
+            EXPECT_EQ(holder->GetChild(i)->gameObject().activeSelf(), i == 2) << "source model " << i;
+    for (int i = 0; i < merge->mergeTF->childCount(); ++i)
+        EXPECT_EQ(merge->mergeTF->GetChild(i)->gameObject().activeSelf(), i == 3) << "result model " << i;
+    EXPECT_TRUE(UpgradeMgr::Instance().IsInMerge);
+    for (const auto& u : UpgradeMgr::Instance().upgradeList)
+        EXPECT_FALSE(u->CanUpgrade());
+    EXPECT_EQ(ran, 0);
+    Seconds(4);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("MergeWindow")) << "its animation closes it";
+    EXPECT_FALSE(UpgradeMgr::Instance().IsInMerge);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(UpgradeMgr::Instance().GetUpgradeInfo(UpgradeType::AddCrane)->CanUpgrade());
+}
+
+TEST_F(Screens, TheSwitchFadeCoversBeforeTheWorldChangesAndClosesTwoSecondsLater) {
+    SwitchWindow* fade = SwitchWindow::Instance();
+    ASSERT_NE(fade, nullptr);
+    float alphaWhenCovered = -1;
+    int calls = 0;
+    fade->OpenWindow([&] {
+        alphaWhenCovered = fade->imgSwitch->alpha();
+        ++calls;
+    });
+    EXPECT_EQ(fade->imgSwitch->alpha(), 0);
+    Seconds(1.1f);
+    EXPECT_EQ(calls, 0);
+    Seconds(0.15f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(alphaWhenCovered, 1);
+    Seconds(1.9f);
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("SwitchWindow"));
+    Seconds(0.15f);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("SwitchWindow"));
+    EXPECT_EQ(calls, 1);
+}
