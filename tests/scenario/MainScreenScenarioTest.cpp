@@ -335,3 +335,57 @@ TEST_F(MainScreen, TheSpeedUpHintNeverShowsBeforeTheTutorialIsOver) {
     Played r = Play("wait 90\nui MainWindow Root/txtAcceleration\n");
     EXPECT_FALSE(r.Ui(0)["active"].get<bool>());
 }
+
+TEST_F(MainScreen, EveryLabelOfTheScreensReadsAsDesigned) {
+    SeedGold(10000);
+    SeedTutorialOver();
+    SeedRoster("[0,0,0]");
+    Seed("Upgrade_AddCrane_World0__Level", "int", "4");
+    struct Label {
+        const char* window;
+        const char* path;
+        const char* text;
+    };
+    const Label main[] = {
+        {"MainWindow", "Root/txtAcceleration", "TAP TO SPEED UP!"},
+        {"MainWindow", "Root/btnMap/lbl/Text", "MAP"},
+        {"MainWindow", "Root/Right/Boost/btnAd (2)/lbl/Text", "SPEED"},
+        {"MainWindow", "Root/Right/DoubleIncome/btnAd (3)/lbl/Text", "INCOME"},
+        {"MainWindow", "Root/btnSell/btn/lbl", "SELL"},
+        {"MainWindow", "Root/Bottom/AddCrane/btn/lbl", "ADD CRANE"},
+        {"MainWindow", "Root/Bottom/Merge/btn/lbl", "MERGE"},
+        {"MainWindow", "Root/Bottom/AddIncome/btn/lbl", "INCOME"},
+        {"MainWindow", "Root/Bottom/AddCrane/btnAd/bg/Text", "FREE"},
+        {"MainWindow", "Root/Bottom/Merge/btn/txtMoney", "50"},
+        {"MainWindow", "Root/Bottom/AddCrane/btn/txtMoney", "21"},
+        {"MainWindow", "Root/Top/bg/txtMoney (1)", "10K"},
+    };
+    const Label rate[] = {
+        {"RateWindow", "Root/BG/txtTitle", "Enjoying Quayside?"},
+        {"RateWindow", "Root/BG/txtDesc", "Would you rate us in the store?"},
+        {"RateWindow", "Root/BG/btnYes/Text", "RATE NOW"},
+        {"RateWindow", "Root/BG/btnNo/Text", "LATER"},
+    };
+    const Label merge[] = {
+        {"MergeWindow", "bg/txtMerge", "MERGE!"},
+        {"MergeWindow", "bg/txtLevelUp", "LEVEL UP!"},
+    };
+    auto ask = [](const auto& labels) {
+        std::string lines;
+        for (const Label& l : labels)
+            lines += std::string("ui ") + l.window + " \"" + l.path + "\"\n";
+        return lines;
+    };
+    Played r = Play(ask(main) + "click " + BOTTOM + "/AddCrane\nframes 30\n" + ask(rate) +
+                    "click RateWindow Root/BG/btnNo\nframes 30\nclick " + BOTTOM + "/Merge\nframes 30\n" +
+                    ask(merge));
+    size_t i = 0;
+    for (const auto* table : {&main[0], &rate[0], &merge[0]}) {
+        const size_t n = table == main ? std::size(main) : table == rate ? std::size(rate) : std::size(merge);
+        for (size_t k = 0; k < n; ++k, ++i) {
+            const json& ui = r.Ui(i);
+            EXPECT_TRUE(ui["found"].get<bool>()) << table[k].window << " " << table[k].path;
+            EXPECT_EQ(ui["text"], table[k].text) << table[k].window << " " << table[k].path;
+        }
+    }
+}

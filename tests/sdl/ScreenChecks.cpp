@@ -223,6 +223,42 @@ std::string CheckElement(const nlohmann::json& c, const Picture& p) {
            (absent ? ", which it must not" : ", not " + Describe(want));
 }
 
+// {"kind": "children", "object": PARENT, "named": N, "child": C, "at": [fx, fy], "color": C, "min": 1,
+// "tolerance": 24}: of the active children named N of the scene object PARENT (coins of a burst, say)
+// whose element C (the child itself without "child") lies on the screen, at least `min` show the colour
+// at that point of their rectangle.
+std::string CheckChildren(const nlohmann::json& c, const Picture& p) {
+    const std::string parentPath = c.at("object").get<std::string>();
+    qs::GameObject* parent = qs::Scene::Current().Find(parentPath);
+    if (parent == nullptr) return "the scene has no " + parentPath;
+    const std::string name = c.at("named").get<std::string>();
+    const std::string child = c.value("child", std::string());
+    const float fx = c.contains("at") ? c["at"][0].get<float>() : 0.5f;
+    const float fy = c.contains("at") ? c["at"][1].get<float>() : 0.5f;
+    const qs::Color want = ColorField(c, "color");
+    const float tolerance = c.value("tolerance", 24.0f);
+    const int min = c.value("min", 1);
+    int onScreen = 0, shown = 0;
+    for (int i = 0; i < parent->transform().childCount(); ++i) {
+        qs::GameObject& go = parent->transform().GetChild(i)->gameObject();
+        if (!go.activeInHierarchy() || go.name() != name) continue;
+        qs::Transform* part = child.empty() ? &go.transform() : go.transform().Find(child);
+        const qs::RectTransform* rt = part ? qs::RectTransform::Of(part->gameObject()) : nullptr;
+        if (rt == nullptr) continue;
+        const qs::Rect r = rt->rect();
+        const qs::Vec2 at = rt->LocalToScreen({r.x + r.width * fx, r.y + r.height * fy});
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        if (x < 2 || y < 2 || x >= p.width - 2 || y >= p.height - 2) continue;
+        ++onScreen;
+        auto [hits, seen] = CountAround(
+            p, x, y, 1, [&](qs::Color px) { return MaxChannelDifference(px, want) <= tolerance; });
+        if (hits * 2 >= seen) ++shown;
+    }
+    if (shown >= min) return "";
+    return std::to_string(shown) + " of " + std::to_string(onScreen) + " " + name + " on screen show " +
+           Describe(want) + ", " + std::to_string(min) + " expected";
+}
+
 // {"kind": "text", "window": W, "path": P, "minFraction": 0.04, "tolerance": 40}: the text's colour
 // covers at least that much of its rectangle (its letters are drawn), and not all of it.
 std::string CheckText(const nlohmann::json& c, const Picture& p) {
@@ -298,6 +334,8 @@ std::vector<std::string> RunChecks(const nlohmann::json& checks, const Picture& 
             failure = CheckShapes(c, picture);
         else if (kind == "element")
             failure = CheckElement(c, picture);
+        else if (kind == "children")
+            failure = CheckChildren(c, picture);
         else if (kind == "text")
             failure = CheckText(c, picture);
         else if (kind == "particles")
