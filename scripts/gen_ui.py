@@ -819,12 +819,9 @@ CONFETTI = [
 
 
 def confetti():
-    # One effect, so the colour runs through the palette over each piece's life; pieces of different
-    # lifetimes show different colours at any one moment. Canvas units: 1 world unit of the UI camera is
-    # a tenth of the screen height, 192 reference pixels.
-    keys = [{"t": gc.r(i / (len(CONFETTI))), "color": c} for i, c in enumerate(CONFETTI)]
-    keys.append({"t": 0.9, "color": CONFETTI[0]})
-    keys.append({"t": 1, "color": CONFETTI[1], "alpha": 0})
+    # Each piece is born with one colour of the palette and keeps it, fading out at the end of its life.
+    # Canvas units: 1 world unit of the UI camera is a tenth of the screen height, 192 reference pixels.
+    keys = [{"t": 0, "color": "#FFFFFF"}, {"t": 0.85, "color": "#FFFFFF"}, {"t": 1, "color": "#FFFFFF", "alpha": 0}]
     fx = {
         "type": "ParticleEffect",
         "duration": 1,
@@ -841,6 +838,7 @@ def confetti():
         "space": "world",
         "sizeOverLife": [{"t": 0, "size": 0.4}, {"t": 0.08, "size": 1}, {"t": 0.85, "size": 1}, {"t": 1, "size": 0.6}],
         "colorOverLife": keys,
+        "startColor": CONFETTI,
     }
     return gc.node("fx_ConfettiUI", pos=[0, 380, 0], comps=[fx])
 

@@ -93,6 +93,10 @@ TEST(ParticleSettings, RejectsMalformedFieldsWithAClearMessage) {
          R"("colorOverLife[0].alpha" must be a number from 0 to 1)"},
         {R"({"colorOverLife": [1]})", R"("colorOverLife[0]" must be a key {"t", "color", "alpha"})"},
         {R"({"emisionRate": 10})", R"(unknown field "emisionRate")"},
+        {R"({"startColor": "red"})", R"("startColor" must be a colour "#RRGGBB" or a list of 1 to 8 colours)"},
+        {R"({"startColor": []})", R"("startColor" must be a colour "#RRGGBB" or a list of 1 to 8 colours)"},
+        {R"({"startColor": ["#FF0000", 3]})",
+         R"("startColor" must be a colour "#RRGGBB" or a list of 1 to 8 colours)"},
     };
     for (const Case& c : cases) {
         ParticleSettings s;
@@ -105,6 +109,28 @@ TEST(ParticleSettings, RejectsMalformedFieldsWithAClearMessage) {
 }
 
 class ParticleContent : public FxTest {};
+
+TEST_F(ParticleContent, EachParticleTakesOneOfTheStartColoursTintingItsColourOverLife) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    ParticleEffect* fx = Make({{"emissionRate", 0},
+                               {"bursts", Json::array({{{"time", 0}, {"count", 60}}})},
+                               {"startLifetime", 5},
+                               {"startColor", Json::array({"#FF0000", "#0000FF"})},
+                               {"colorOverLife", Json::array({{{"t", 0}, {"color", "#808080"}}})}});
+    fx->Play();
+    Frames(2);
+    int reds = 0, blues = 0;
+    for (const Particle& p : fx->Particles()) {
+        const Color half{0.5f * (p.startColor == red), 0, 0.5f * (p.startColor == blue), 1};
+        EXPECT_NEAR(p.color.r, half.r, 0.01f);
+        EXPECT_NEAR(p.color.b, half.b, 0.01f);
+        reds += p.startColor == red;
+        blues += p.startColor == blue;
+    }
+    EXPECT_EQ(reds + blues, 60);
+    EXPECT_GT(reds, 10) << "both colours are drawn";
+    EXPECT_GT(blues, 10);
+}
 
 TEST_F(ParticleContent, AFailedLoadKeepsTheEffectAsItWas) {
     ParticleEffect* fx = Make({{"maxParticles", 12}, {"emissionRate", 3}});

@@ -19,6 +19,7 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float startSize = 1;
+    Color startColor = Color::White();
 };
 
 } // namespace qs

@@ -1,5 +1,6 @@
 #include "engine/fx/ParticleEffect.h"
 
+#include "engine/core/Random.h"
 #include "engine/fx/ParticleStepper.h"
 #include "engine/scene/Transform.h"
 
@@ -165,6 +166,9 @@ void ParticleEffect::Spawn(float age, Vec3 origin, Quat rotation, Vec3 gravity) 
     p.age = age;
     p.lifetime = lifetime;
     p.startSize = size;
+    const std::vector<Color>& colors = config.startColors;
+    p.startColor = colors.empty() ? Color::White()
+                                  : colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
 }
 
 void ParticleEffect::RefreshLooks(Vec3 origin, Quat rotation) {
@@ -177,7 +181,9 @@ void ParticleEffect::RefreshLooks(Vec3 origin, Quat rotation) {
         Particle& p = particles[static_cast<size_t>(i)];
         float t = p.age / p.lifetime;
         p.size = p.startSize * config.sizeOverLife.Evaluate(t);
-        p.color = config.colorOverLife.Evaluate(t);
+        const Color life = config.colorOverLife.Evaluate(t);
+        p.color = {life.r * p.startColor.r, life.g * p.startColor.g, life.b * p.startColor.b,
+                   life.a * p.startColor.a};
         Vec3 s = p.simPosition;
         p.position = local ? origin + ax * s.x + ay * s.y + az * s.z : s;
     }

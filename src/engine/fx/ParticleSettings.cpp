@@ -250,6 +250,30 @@ bool ReadColorKey(const Json& k, const std::string& where, Color& value, std::st
     return true;
 }
 
+// "startColor": one colour, or a list of 1 to MAX_START_COLORS colours.
+bool ReadStartColors(const Json& j, std::vector<Color>& out, std::string& error) {
+    auto it = j.find("startColor");
+    if (it == j.end()) return true;
+    const std::string what = "\"startColor\" must be a colour \"#RRGGBB\" or a list of 1 to " +
+                             std::to_string(MAX_START_COLORS) + " colours";
+    std::vector<Color> colors;
+    auto add = [&](const Json& v) {
+        auto parsed = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt;
+        if (parsed) colors.push_back(*parsed);
+        return parsed.has_value();
+    };
+    bool ok = it->is_array() ? !it->empty() && it->size() <= MAX_START_COLORS : add(*it);
+    if (ok && it->is_array())
+        for (const Json& v : *it)
+            ok = ok && add(v);
+    if (!ok) {
+        error = what;
+        return false;
+    }
+    out = std::move(colors);
+    return true;
+}
+
 } // namespace
 
 bool ParseParticleSettings(const Json& j, ParticleSettings& out, std::string& error) {
@@ -261,7 +285,7 @@ bool ParseParticleSettings(const Json& j, ParticleSettings& out, std::string& er
     if (!OnlyKnownFields(j,
                          {"type", "duration", "loop", "playOnAwake", "emissionRate", "bursts", "maxParticles",
                           "startLifetime", "startSpeed", "startSize", "shape", "gravity", "sizeOverLife",
-                          "colorOverLife", "space"},
+                          "colorOverLife", "startColor", "space"},
                          "", error))
         return false;
 
@@ -297,6 +321,8 @@ bool ParseParticleSettings(const Json& j, ParticleSettings& out, std::string& er
         !ReadCurve(j, "colorOverLife", {"t", "color", "alpha"}, "{\"t\", \"color\", \"alpha\"}",
                    s.colorOverLife, error, ReadColorKey))
         return false;
+
+    if (!ReadStartColors(j, s.startColors, error)) return false;
 
     if (auto sp = j.find("space"); sp != j.end()) {
         auto parsed = sp->is_string() ? EnumParse<SimulationSpace>(sp->get<std::string>()) : std::nullopt;

@@ -37,6 +37,7 @@ struct ParticleBurst {
 };
 
 constexpr int MAX_PARTICLES_LIMIT = 100000;
+constexpr size_t MAX_START_COLORS = 8;
 
 struct ParticleSettings {
     float duration = 5.0f; // seconds of one emission cycle
@@ -52,6 +53,9 @@ struct ParticleSettings {
     float gravity = 0; // a multiple of (0, -9.81, 0), in world space
     LifeCurve<float> sizeOverLife{1.0f};
     LifeCurve<Color> colorOverLife{Color::White()};
+    // Each particle is born with one of these, drawn at random, and its colour over life is tinted by
+    // it; none means white.
+    std::vector<Color> startColors;
     SimulationSpace space = SimulationSpace::Local;
 };
 
