@@ -14,18 +14,21 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace qs::nav_test {
 
 constexpr float DT = 1.0f / 60.0f;
 
-// An open square of ground from (0, 0) to (size, size), with the given obstacles.
-inline nlohmann::json OpenGround(float size, nlohmann::json obstacles = nlohmann::json::array(),
-                                 float cellSize = 0.5f, float agentRadius = 0.15f) {
-    return {{"cellSize", cellSize},
-            {"agentRadius", agentRadius},
-            {"areas", {{{"min", {0, 0}}, {"max", {size, size}}}}},
-            {"obstacles", std::move(obstacles)}};
+// An open square of ground from (0, 0) to (size, size), with the given obstacles. They come as a
+// list, not as one json: a json braced round one box reads as that box under clang, an array under g++.
+inline nlohmann::json OpenGround(float size, std::vector<nlohmann::json> obstacles = {}, float cellSize = 0.5f,
+                                 float agentRadius = 0.15f) {
+    nlohmann::json ground = {{"cellSize", cellSize},
+                             {"agentRadius", agentRadius},
+                             {"areas", {{{"min", {0, 0}}, {"max", {size, size}}}}}};
+    ground["obstacles"] = nlohmann::json(std::move(obstacles));
+    return ground;
 }
 
 inline nlohmann::json Box(float x0, float z0, float x1, float z1) {

@@ -21,7 +21,8 @@ bool Fail(std::string& error, std::string text) {
 
 bool CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> known, const std::string& where,
                std::string& error) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
         if (!ok) return Fail(error, fmt::format("{}unknown field \"{}\"", where, key));
     }
