@@ -1,6 +1,7 @@
 #pragma once
-// Counts heap allocations made by the benchmark process, so benchmarks can report allocations per
-// operation next to their timings.
+// Counts heap allocations (operator new) made by the process, so benchmarks can report allocations
+// per operation next to their timings and tests can show that a steady frame allocates nothing. The
+// GL driver's own allocations (malloc in C) are not seen.
 
 #include <cstdint>
 

@@ -13,7 +13,7 @@
 #include "port/Container.h"
 #include "port/CraneMgr.h"
 #include "port/WorldMgr.h"
-#include "support/GameReset.h"
+#include "support/GameHostTest.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
@@ -22,22 +22,7 @@ namespace {
 
 constexpr float DT = 1.0f / 60;
 
-class PortMoney : public testing::Test {
-protected:
-    void SetUp() override {
-        GameOptions options;
-        options.dataDir = data.path();
-        options.logLevel = qs::LogLevel::Error;
-        ASSERT_EQ(host.Start(options), EXIT_OK);
-    }
-    void TearDown() override {
-        host.Quit();
-        testsupport::ResetGameState();
-    }
-
-    testsupport::TempDir data;
-    GameHost host;
-};
+class PortMoney : public testsupport::GameHostTest {};
 
 } // namespace
 

@@ -15,7 +15,7 @@
 #include "port/ContainerMgr.h"
 #include "port/ShipMgr.h"
 #include "port/WorldMgr.h"
-#include "support/GameReset.h"
+#include "support/GameHostTest.h"
 #include "support/Process.h"
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowMgr.h"
@@ -29,21 +29,14 @@ namespace {
 
 constexpr float DT = 1.0f / 60.0f;
 
-class Screens : public testing::Test {
+class Screens : public testsupport::GameHostTest {
 protected:
     void SetUp() override {
-        GameOptions options;
-        options.dataDir = data.path();
-        options.logLevel = qs::LogLevel::Error;
-        ASSERT_EQ(host.Start(options), EXIT_OK);
+        GameHostTest::SetUp();
         Seconds(1);
         main = MainWindow::Instance();
         ASSERT_NE(main, nullptr);
         ASSERT_TRUE(WindowMgr::Instance().IsOpen("MainWindow"));
-    }
-    void TearDown() override {
-        host.Quit();
-        testsupport::ResetGameState();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -81,8 +74,6 @@ protected:
         WorldMgr::Instance().AddMoney(1);
     }
 
-    testsupport::TempDir data;
-    GameHost host;
     MainWindow* main = nullptr;
 };
 
@@ -172,4 +163,20 @@ TEST_F(Screens, TheSwitchFadeCoversBeforeTheWorldChangesAndClosesTwoSecondsLater
     Seconds(0.15f);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("SwitchWindow"));
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Screens, TheUpgradeBarSlidesOutAndBackIn) {
+    qs::RectTransform* bar = main->bottomView->rt;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->anchoredPosition().y, BottomView::SHOW_Y);
+    main->bottomView->Show(true);
+    EXPECT_EQ(bar->anchoredPosition().y, BottomView::SHOW_Y) << "already shown: nothing moves";
+    main->bottomView->Show(false);
+    Seconds(0.27f);
+    EXPECT_EQ(bar->anchoredPosition().y, -BottomView::SHOW_Y);
+    main->bottomView->Show(true);
+    Seconds(0.2f);
+    EXPECT_LT(bar->anchoredPosition().y, BottomView::SHOW_Y);
+    Seconds(0.12f);
+    EXPECT_EQ(bar->anchoredPosition().y, BottomView::SHOW_Y);
 }

@@ -10,7 +10,7 @@
 #include "frame/Singleton.h"
 #include "platform/GameHost.h"
 #include "platform/script/ScriptRunner.h"
-#include "support/GameReset.h"
+#include "support/GameHostTest.h"
 #include "support/Process.h"
 #include "ui/framework/WindowMgr.h"
 
@@ -20,18 +20,8 @@
 
 namespace {
 
-class ScriptCommands : public testing::Test {
+class ScriptCommands : public testsupport::GameHostTest {
 protected:
-    void SetUp() override {
-        GameOptions options;
-        options.dataDir = data.path();
-        options.logLevel = qs::LogLevel::Error;
-        ASSERT_EQ(host.Start(options), EXIT_OK);
-    }
-    void TearDown() override {
-        host.Quit();
-        testsupport::ResetGameState();
-    }
     // Runs script lines to their end, frames included; returns the exit code.
     int Run(const std::string& script) {
         std::istringstream in(script);
@@ -50,8 +40,6 @@ protected:
         return lines.empty() ? nlohmann::json() : nlohmann::json::parse(lines.back());
     }
 
-    testsupport::TempDir data;
-    GameHost host;
     std::ostringstream out, err;
 };
 

@@ -2,10 +2,10 @@
 // lit model, an image over it, confetti) allocates nothing on the heap, and the 3D subtrees are really
 // drawn in it.
 
+#include "AllocCounter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/render/Gl.h"
-#include "sdl/AllocationCounter.h"
 #include "sdl/WindowTestKit.h"
 
 namespace {
@@ -25,11 +25,11 @@ TEST_F(UiModelFrame, ASteadyFrameWithModelsInAWindowAllocatesNothing) {
     const int w = app.surface().pixelWidth, h = app.surface().pixelHeight;
     renderer.Draw(w, h);
     glFinish();
-    const uint64_t before = sdltest::AllocationCount();
+    const uint64_t before = bench::AllocationCount();
     for (int i = 0; i < 20; ++i)
         renderer.Draw(w, h);
     glFinish();
-    EXPECT_EQ(sdltest::AllocationCount() - before, 0u);
+    EXPECT_EQ(bench::AllocationCount() - before, 0u);
     EXPECT_EQ(renderer.UiModelSubtrees(), 2u) << "the model and the confetti";
     EXPECT_EQ(renderer.UiModelShapes(), 1u);
     canvas->SetActive(false);

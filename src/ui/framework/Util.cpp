@@ -75,3 +75,24 @@ void Util::SetScale(qs::GameObject* go, float scale) {
 void Util::SetAlpha(qs::Graphic* graphic, float alpha) {
     if (graphic != nullptr) graphic->SetAlpha(alpha);
 }
+
+namespace {
+qs::Tween TweenAnchoredAxis(qs::RectTransform* rt, int axis, float to, float duration) {
+    if (rt == nullptr) return {};
+    return qs::TweenFloat(
+        [rt, axis] { return axis == 0 ? rt->anchoredPosition().x : rt->anchoredPosition().y; },
+        [rt, axis](float v) {
+            qs::Vec2 p = rt->anchoredPosition();
+            rt->SetAnchoredPosition(axis == 0 ? qs::Vec2{v, p.y} : qs::Vec2{p.x, v});
+        },
+        to, duration, rt);
+}
+} // namespace
+
+qs::Tween Util::TweenAnchoredX(qs::RectTransform* rt, float to, float duration) {
+    return TweenAnchoredAxis(rt, 0, to, duration);
+}
+
+qs::Tween Util::TweenAnchoredY(qs::RectTransform* rt, float to, float duration) {
+    return TweenAnchoredAxis(rt, 1, to, duration);
+}

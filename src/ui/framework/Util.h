@@ -3,8 +3,10 @@
 // setting one property of one component.
 
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <fmt/format.h>
@@ -48,4 +50,8 @@ public:
     static void SetRectPosX(qs::GameObject* go, float x);
     static void SetScale(qs::GameObject* go, float scale);
     static void SetAlpha(qs::Graphic* graphic, float alpha);
+    // Tweens the x (or y) of a rectangle's anchored position, the other coordinate left as it is
+    // meanwhile (default ease); nothing without a rectangle.
+    static qs::Tween TweenAnchoredX(qs::RectTransform* rt, float to, float duration);
+    static qs::Tween TweenAnchoredY(qs::RectTransform* rt, float to, float duration);
 };

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Send.h"
+#include "ui/framework/Util.h"
 
 BottomView::BottomView(qs::GameObject* itemGO) : ItemGO(itemGO) {
     if (ItemGO != nullptr) rt = qs::RectTransform::Of(*ItemGO);
@@ -86,11 +87,6 @@ void BottomView::Show(bool _isShow) {
     if (_isShow == isShow) return;
     isShow = _isShow;
     if (rt == nullptr) return;
-    qs::RectTransform* target = rt;
     showTween.Kill(false);
-    showTween = qs::TweenFloat([target] { return target->anchoredPosition().y; },
-                               [target](float y) {
-                                   target->SetAnchoredPosition({target->anchoredPosition().x, y});
-                               },
-                               isShow ? SHOW_Y : -SHOW_Y, isShow ? 0.3f : 0.25f, target);
+    showTween = Util::TweenAnchoredY(rt, isShow ? SHOW_Y : -SHOW_Y, isShow ? 0.3f : 0.25f);
 }

@@ -140,13 +140,8 @@ void MainWindow::ShowSellButton(bool isShow) {
     if (isShow == sellButtonIsShow) return;
     sellButtonIsShow = isShow;
     if (sellRT == nullptr) return;
-    qs::RectTransform* rt = sellRT;
     sellTween.Kill(false);
-    sellTween = qs::TweenFloat([rt] { return rt->anchoredPosition().x; },
-                               [rt](float x) {
-                                   rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
-                               },
-                               isShow ? showSellX : hideSellX, SELL_SLIDE_SECONDS, rt);
+    sellTween = Util::TweenAnchoredX(sellRT, isShow ? showSellX : hideSellX, SELL_SLIDE_SECONDS);
 }
 
 void MainWindow::RefreshTipShow() {
