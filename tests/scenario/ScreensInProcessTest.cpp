@@ -3,16 +3,20 @@
 // the merge screen's models and lock, and the world-switch fade.
 
 #include "boosts/FlyRewardMgr.h"
+#include "boosts/InterstitialMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frame/Send.h"
+#include "guide/GuideMgr.h"
 #include "platform/GameHost.h"
 #include "port/ContainerMgr.h"
+#include "port/CraneMgr.h"
 #include "port/ShipMgr.h"
 #include "port/WorldMgr.h"
 #include "support/GameHostTest.h"
@@ -179,4 +183,49 @@ TEST_F(Screens, TheUpgradeBarSlidesOutAndBackIn) {
     EXPECT_LT(bar->anchoredPosition().y, BottomView::SHOW_Y);
     Seconds(0.12f);
     EXPECT_EQ(bar->anchoredPosition().y, BottomView::SHOW_Y);
+}
+
+TEST_F(Screens, TheAdvertBadgeShowsOnlyUnderEveryCondition) {
+    UpgradeItemView* crane = main->bottomView->GetUpgradeItemView(UpgradeType::AddCrane);
+    ASSERT_NE(crane, nullptr);
+    WorldInfo* world = WorldMgr::Instance().GetCurWorldInfo();
+    const double price = crane->info()->GetCost();
+    struct Case {
+        const char* what;
+        double gold;
+        double income;
+        bool grace, merging, guiding;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"short of gold, the price 150 s of income", 0, price / 150, true, false, false, true},
+        {"the price a little above 150 s of income", 0, price / 150 * 0.999, true, false, false, false},
+        {"affordable", price, price / 150, true, false, false, false},
+        {"within the first three minutes", 0, price / 150, false, false, false, false},
+        {"while merging", 0, price / 150, true, true, false, false},
+        {"during the tutorial", 0, price / 150, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        CurrencyMgr::Instance().m_gold = c.gold;
+        world->PersecondIncome = c.income;
+        InterstitialMgr::Instance().IsOverThreeMin = c.grace;
+        UpgradeMgr::Instance().SetInMerge(c.merging);
+        GuideMgr::Instance().IsInGuide = c.guiding;
+        crane->CheckButton();
+        EXPECT_EQ(crane->AdOffered(), c.offered) << c.what;
+        EXPECT_EQ(crane->btnAD->transform().localScale().x, c.offered ? 1.0f : 0.0f) << c.what;
+        EXPECT_TRUE(crane->btnAD->gameObject().activeSelf()) << c.what;
+    }
+    GuideMgr::Instance().IsInGuide = false;
+    UpgradeMgr::Instance().SetInMerge(false);
+}
+
+TEST_F(Screens, TwoPressesInOneFrameBuyOnceWhenTheGoldCoversOne) {
+    UpgradeItemView* crane = main->bottomView->GetUpgradeItemView(UpgradeType::AddCrane);
+    CurrencyMgr::Instance().SetGold(crane->info()->GetCost() + 5);
+    crane->OnClick();
+    crane->OnClick();
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 5);
+    EXPECT_EQ(crane->info()->Level(), 2);
+    EXPECT_EQ(CraneMgr::Instance().viewList.size(), 2u);
 }

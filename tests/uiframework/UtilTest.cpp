@@ -174,3 +174,11 @@ TEST_F(UtilTest, SetAlphaKeepsTheColour) {
 }
 
 } // namespace
+
+TEST_F(UtilTest, HexToColorParsesScreenColoursAndNamesTheTextThatDoesNot) {
+    qs::LogCapture log;
+    EXPECT_EQ(Util::HexToColor("#F35FF2"), (qs::Color{0xF3 / 255.0f, 0x5F / 255.0f, 0xF2 / 255.0f, 1}));
+    EXPECT_EQ(log.CountLevel(qs::LogLevel::Error), 0);
+    EXPECT_EQ(Util::HexToColor("F35FF2"), qs::Color::White());
+    EXPECT_EQ(log.Count(qs::LogLevel::Error, "Hex F35FF2 To Color Failed!"), 1);
+}
