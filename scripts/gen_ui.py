@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the screens' content: the main, merge, switch and rating windows, the tap mark, the merge
-screen's clip and controller, and the UI sprites of set "UI". The files are committed; run this again
-after changing a number here:
+"""Writes the screens' content: the main, merge, switch, rating, tutorial hand, world map and battle
+windows, the tap mark, the merge screen's and the hand's clips and controllers, and the UI sprites of
+set "UI" (the map's pictures of the ports come from scripts/gen_map_pictures). The files are
+committed; run this again after changing a number here:
 
     /usr/bin/python3 scripts/gen_ui.py
 
@@ -16,6 +17,10 @@ Layout numbers the screens' code relies on (reference canvas 1080 x 1920, y up, 
   BOTTOM_Y with exactly three children named after the upgrade types, in their order.
 - Merge window: three source places under bg/fish/shipbox/fishbox_Rotat, each holding first a holder of
   nine crane models (level 1 first); bg/fish/shipbox/box holds the nine result models.
+- Hand window: the code sets the world position of bg/Click to the centre of an upgrade item (pivoted
+  at its centre for that) or of the sell button; nothing in the window is a raycast target.
+- Map window: Root/BG/BG/List holds exactly one card per port, in world order, each with btnUnlock and
+  its txtGO, imgOK and txtCount (the price's coin below txtCount).
 """
 
 import math
@@ -483,6 +488,22 @@ def sprite_star():
     return cv
 
 
+def sprite_tick():
+    cv = Canvas2D(256)
+    tick = union(capsule(18, 52, 40, 74, 8), capsule(40, 74, 82, 28, 8))
+    cv.paint(tick.grown(STROKE), INK)
+    cv.paint(tick, WHITE)
+    return cv
+
+
+def sprite_close():
+    cv = Canvas2D(256)
+    cross = union(capsule(26, 26, 74, 74, 8), capsule(74, 26, 26, 74, 8))
+    cv.paint(cross.grown(STROKE), INK)
+    cv.paint(cross, WHITE)
+    return cv
+
+
 def sprite_ring():
     cv = Canvas2D(128)
     cv.paint(circle(50, 50, 44).ring(7), WHITE)
@@ -534,6 +555,8 @@ SPRITES = {
     "hand": sprite_hand,
     "money24": sprite_money24,
     "star": sprite_star,
+    "tick": sprite_tick,
+    "close": sprite_close,
     "ring": sprite_ring,
     "glow": sprite_glow,
     "rays": sprite_rays,
@@ -771,9 +794,10 @@ def upgrade_item(name, icon, label, price, x):
             )
         ],
     )
+    # Pivoted at its centre: the tutorial's hand points at an item's position.
     return el(
         name,
-        rect((0.5, 0), (x, ITEM_BOTTOM), (ITEM_W, ITEM_H), pivot=(0.5, 0)),
+        rect((0.5, 0), (x, ITEM_BOTTOM + ITEM_H / 2), (ITEM_W, ITEM_H)),
         img(alpha=0, raycast=True),
         BUTTON,
         PRESS,
@@ -1145,6 +1169,178 @@ def tap_mark():
 
 
 # ----------------------------------------------------------------------------------------------------
+# The tutorial's hand, the world map and the battle window
+
+# The code puts bg/Click on the centre of the pointed-at button: an upgrade item, or the sell button,
+# whose centre is SELL_RIGHT from the right edge. The hand hangs from its fingertip (its pivot) and is
+# tilted so that it comes from the lower left: it never passes the right edge over the sell button.
+HAND_SIZE = 184
+HAND_TIP = (0.44, 0.975)  # the fingertip in the sprite, fractions from its lower left
+HAND_TILT = -24  # degrees about z: the finger points up and a little to the right
+HAND_PULL = 20  # how far the hand draws back along its finger between two taps
+HAND_SHADOW = (7, -9)
+HAND_CYCLE = 0.8
+HAND_PRESS = (0.26, 0.4)  # the fingertip touches at the first time and lifts at the second
+HAND_PRESSED = 0.9  # the hand's scale while it presses
+RING_SIZE = 150
+RING_FROM, RING_TO = 0.3, 0.95  # the ring's scale as it opens from the touch
+RING_FADE = (0.52, 0.62, 0.72)  # when each faint layer of the ring leaves
+
+
+def hand_finger():
+    """The direction the finger points, in canvas units: the sprite's up, turned by HAND_TILT."""
+    a = math.radians(HAND_TILT)
+    return (-math.sin(a), math.cos(a))
+
+
+def hand_rest():
+    ux, uy = hand_finger()
+    return (-ux * HAND_PULL, -uy * HAND_PULL)
+
+
+def hand_window():
+    layers = [el(f"ring{i + 1}", stretch(), img(WHITE, 0.55, sprite="ring")) for i in range(len(RING_FADE))]
+    ring = el("ring", rect(size=(RING_SIZE, RING_SIZE)), active=False, children=layers)
+    hand = gc.node(
+        "hand",
+        rot=[0, 0, HAND_TILT],
+        comps=[rect(pos=hand_rest(), size=(HAND_SIZE, HAND_SIZE), pivot=HAND_TIP), img(sprite="hand"), shadow(HAND_SHADOW, "#00000066")],
+    )
+    click = el("Click", rect(size=(20, 20)), {"type": "AnimationPlayer", "controller": "HandWindow"}, children=[ring, hand])
+    return window_root(
+        "Win_HandWindow",
+        "HandWindow",
+        {"windowType": "Tips", "group": 0, "openAnimType": "None", "mask": False, "closeOnEmpty": False},
+        [el("bg", stretch(), children=[click])],
+    )
+
+
+def hand_clip():
+    rest = (*hand_rest(), 0)
+    down, up = HAND_PRESS
+    curves = [
+        curve("hand", "position", [(0, rest), (down, (0, 0, 0)), (up, (0, 0, 0)), (HAND_CYCLE, rest)]),
+        curve("hand", "scale", [(0, 1), (down, HAND_PRESSED), (up, HAND_PRESSED), (HAND_CYCLE, 1)]),
+        curve("ring", "active", [(0, False), (down, True)]),
+        curve("ring", "scale", [(0, RING_FROM), (down, RING_FROM), (RING_FADE[-1], RING_TO)], "linear"),
+    ]
+    # The ring fades by layers that leave one after another; they all come back at the loop's start.
+    for i, at in enumerate(RING_FADE):
+        curves.append(curve(f"ring/ring{i + 1}", "active", [(0, True), (at, False)]))
+    return {"name": "guide_hand", "length": HAND_CYCLE, "loop": True, "curves": curves}
+
+
+HAND_CONTROLLER = {
+    "name": "HandWindow",
+    "defaultState": "Tap",
+    "states": [{"name": "Tap", "clip": "guide_hand"}],
+}
+
+# The world map: a white panel over the dimmed screen; a list of one card per port in world order, each
+# with its picture (Atlas/UI/port_N, made by scripts/gen_map_pictures from the running game), its name
+# and the button that buys it, travels there or shows that it is the port being played.
+MAP_W, MAP_H = 960, 1240
+MAP_TITLE_H = 150
+MAP_PAD = 24
+LIST_W, LIST_H = MAP_W - 2 * MAP_PAD, MAP_H - MAP_TITLE_H - MAP_PAD
+CARD_W, CARD_H, CARD_GAP = LIST_W - 2 * MAP_PAD, 490, 24
+CARD_PAD = 28
+NAME_H = 72
+PICTURE_W, PICTURE_H = 500, 325  # the pictures are 400 x 260
+PICTURE_SOURCE = (400, 260)
+GO_W, GO_H = 280, 150
+CLOSE_SIZE, CLOSE_IN = 140, 34  # the close button's centre lies CLOSE_IN inside the panel's corner
+PANEL_TINT, LIST_TINT = "#F4F8FF", "#E3EBF6"
+SUBTLE = "#56627A"
+CLOSE_RED = "#E5484D"
+# The code's colours for the button's face and its shadow: usable, and locked.
+GO_GREEN, GO_GREEN_SHADOW = "#27DA1D", "#1E9917"
+MAP_PORTS = [("SUNNY HARBOUR", "Port 1"), ("SNOWY PORT", "Port 2")]
+GO_TEXT_SHADOW = shadow((0, -4), "#000000A6")
+
+
+def port_button():
+    go = el("txtGO", stretch(), txt("GO", 66), GO_TEXT_SHADOW, active=False)
+    here = el("Text", rect((1, 0.5), (78, 0), (132, 64)), txt("HERE", 46), GO_TEXT_SHADOW)
+    ok = el("imgOK", rect(pos=(-66, 0), size=(84, 84)), img(sprite="tick", aspect=True), children=[here])
+    # The coin is the price's child: the code hides the price, coin and all, once the port is bought.
+    coin = el("imgCoin", rect((0, 0.5), (-36, 0), (60, 60)), img(sprite="coin_02", aspect=True))
+    count = el("txtCount", rect(pos=(44, 0), size=(150, 70)), txt("80M", 56, align="MiddleLeft"), GO_TEXT_SHADOW, children=[coin], active=False)
+    return el(
+        "btnUnlock",
+        rect((1, 0), (-CARD_PAD - GO_W / 2, CARD_PAD + PICTURE_H / 2), (GO_W, GO_H)),
+        img(GO_GREEN, radius=40, raycast=True),
+        shadow((0, -8), GO_GREEN_SHADOW),
+        BUTTON,
+        PRESS,
+        children=[go, ok, count],
+    )
+
+
+def map_card(index, name, line, y):
+    button = port_button()
+    if index > 0:
+        # A fresh save: the first port is played, the others wait to be bought (the code decides).
+        ok, count = button["children"][1], button["children"][2]
+        ok["active"] = False
+        count.pop("active")
+    return el(
+        f"World{index}",
+        rect(pos=(0, y), size=(CARD_W, CARD_H)),
+        img(WHITE, radius=44),
+        shadow((0, -6), "#0000002E"),
+        children=[
+            el("txtName", rect((0, 1), (CARD_PAD + 4, -24), (540, NAME_H), pivot=(0, 1)), txt(name, 54, INK, align="MiddleLeft")),
+            el("txtDesc", rect((1, 1), (-CARD_PAD - 4, -24), (220, NAME_H), pivot=(1, 1)), txt(line, 40, SUBTLE, bold=False, align="MiddleRight")),
+            el("imgPort", rect((0, 0), (CARD_PAD + PICTURE_W / 2, CARD_PAD + PICTURE_H / 2), (PICTURE_W, PICTURE_H)), img(sprite=f"port_{index}", radius=28), shadow((0, -6), "#00000040")),
+            button,
+        ],
+    )
+
+
+def map_window():
+    step = CARD_H + CARD_GAP
+    cards = [map_card(i, name, line, (len(MAP_PORTS) - 1) * step / 2 - i * step) for i, (name, line) in enumerate(MAP_PORTS)]
+    title_y = -MAP_TITLE_H / 2 - 4
+    close = el(
+        "btnClose",
+        rect((1, 1), (-CLOSE_IN, -CLOSE_IN), (CLOSE_SIZE, CLOSE_SIZE)),
+        img(CLOSE_RED, radius=CLOSE_SIZE / 2, raycast=True),
+        shadow(),
+        BUTTON,
+        PRESS,
+        children=[el("icon", rect(size=(76, 76)), img(sprite="close", aspect=True))],
+    )
+    panel = el(
+        "BG",
+        stretch(),
+        img(PANEL_TINT, radius=56, raycast=True),
+        shadow((0, -12), "#00000066"),
+        children=[
+            el("icon", rect((0.5, 1), (-282, title_y), (104, 104)), img(sprite="map", aspect=True)),
+            el("txtTitle", rect((0.5, 1), (60, title_y), (560, 100)), txt("WORLD MAP", 76, INK)),
+            el("BG", rect((0.5, 1), (0, -MAP_TITLE_H), (LIST_W, LIST_H), pivot=(0.5, 1)), img(LIST_TINT, radius=40), children=[el("List", stretch(), children=cards)]),
+            close,
+        ],
+    )
+    return window_root(
+        "Win_MapWindow",
+        "MapWindow",
+        {"windowType": "Modal", "group": 1, "openAnimType": "Custom", "closeAnimType": "None", "animTime": 0.3, "mask": True, "closeOnEmpty": True},
+        [el("Root", rect(size=(MAP_W, MAP_H)), children=[panel])],
+    )
+
+
+def battle_window():
+    return window_root(
+        "Win_BattleWindow",
+        "BattleWindow",
+        {"windowType": "Normal", "group": 0, "openAnimType": "None", "mask": False},
+        [el("imgCtrl", stretch(), img(alpha=0, raycast=True), {"type": "EventTrigger"})],
+    )
+
+
+# ----------------------------------------------------------------------------------------------------
 # Checks of the numbers the code and the look rely on, and writing
 
 
@@ -1158,6 +1354,63 @@ def check_layout():
     assert BOOST_X + BOOST_HIDDEN_X - max(BOOST_SIZE, BOOST_LABEL_W) / 2 > 0
     assert ITEM_BOTTOM + BOTTOM_Y >= HOME_BAND and -TOP_Y >= NOTCH_BAND
     assert 3 * ITEM_W + 2 * ITEM_GAP <= REF_W - 2 * MARGIN
+    check_hand()
+    check_map()
+
+
+HAND_REACH = []  # the hand's reach round the point it shows, for the report
+
+
+def hand_reach():
+    """The least and greatest x and y the hand's painted pixels and shadow reach from the Click point,
+    over one tap (canvas units)."""
+    cv = sprite_hand()
+    n = cv.size
+    tip = (HAND_TIP[0] * n, (1 - HAND_TIP[1]) * n)  # pixels, y down
+    a = math.radians(HAND_TILT)
+    c, s = math.cos(a), math.sin(a)
+    rest = hand_rest()
+    lo, hi = [1e9, 1e9], [-1e9, -1e9]
+    # Along one row a turned coordinate changes linearly, so its extremes lie at the row's painted ends.
+    ends = []
+    for iy in range(n):
+        xs = [ix for ix in range(n) if cv.px[(iy * n + ix) * 4 + 3] > 0.02]
+        if xs:
+            ends += [(xs[0], iy), (xs[-1] + 1, iy), (xs[0], iy + 1), (xs[-1] + 1, iy + 1)]
+    for t in (0.0, 0.25, 0.5, 0.75, 1.0):
+        k = HAND_SIZE / n * (1 - t * (1 - HAND_PRESSED))
+        ox, oy = rest[0] * (1 - t), rest[1] * (1 - t)
+        for px, py in ends:
+            x, y = (px - tip[0]) * k, (tip[1] - py) * k
+            x, y = x * c - y * s + ox, x * s + y * c + oy
+            for sx, sy in ((0, 0), HAND_SHADOW):
+                lo = [min(lo[0], x + sx), min(lo[1], y + sy)]
+                hi = [max(hi[0], x + sx), max(hi[1], y + sy)]
+    return lo, hi
+
+
+def check_hand():
+    lo, hi = hand_reach()
+    # Over the sell button, shown against the right edge: the hand and its ring stay on screen.
+    assert hi[0] <= -SELL_SHOWN_X - 8, f"the hand reaches {hi[0]:.0f} right of the sell button's centre"
+    assert RING_SIZE * RING_TO / 2 <= -SELL_SHOWN_X, "the ring passes the right edge"
+    # Over the first upgrade item: the hand stays above the screen's lower edge and right of its left one.
+    crane = (REF_W / 2 - (ITEM_W + ITEM_GAP), BOTTOM_Y + ITEM_BOTTOM + ITEM_H / 2)
+    assert crane[1] + lo[1] >= 0 and crane[0] + lo[0] >= 0, f"the hand reaches {lo[0]:.0f}, {lo[1]:.0f}"
+    HAND_REACH[:] = [lo, hi]
+
+
+def check_map():
+    assert contrast(INK, WHITE) >= 4.5 and contrast(SUBTLE, WHITE) >= 4.5
+    assert CLOSE_SIZE >= 132 and GO_H >= 144 and GO_W >= 144
+    overhang = CLOSE_SIZE / 2 - CLOSE_IN  # the close button's reach beyond the panel's corner
+    assert MAP_W + 2 * overhang <= REF_W - 2 * MARGIN
+    assert MAP_H + 2 * overhang <= 1920 - NOTCH_BAND - HOME_BAND
+    assert len(MAP_PORTS) * CARD_H + (len(MAP_PORTS) - 1) * CARD_GAP <= LIST_H - 2 * MARGIN
+    # A card: the name's row above the picture; the picture and the button side by side.
+    assert CARD_PAD + PICTURE_H + MARGIN + 24 + NAME_H <= CARD_H
+    assert 2 * CARD_PAD + PICTURE_W + MARGIN + GO_W <= CARD_W
+    assert abs(PICTURE_W / PICTURE_H - PICTURE_SOURCE[0] / PICTURE_SOURCE[1]) < 0.01
 
 
 def main():
@@ -1169,8 +1422,15 @@ def main():
     gc.write("Prefab/Item/Click_BG.json", tap_mark())
     gc.write("AnimationClip/merge_window.json", merge_clip())
     gc.write("AnimationController/MergeWindow.json", MERGE_CONTROLLER)
+    gc.write("ui/Win_HandWindow.json", hand_window())
+    gc.write("AnimationClip/guide_hand.json", hand_clip())
+    gc.write("AnimationController/HandWindow.json", HAND_CONTROLLER)
+    gc.write("ui/Win_MapWindow.json", map_window())
+    gc.write("ui/Win_BattleWindow.json", battle_window())
     write_sprites()
     print(f"merge models reach {MODEL_DEPTH[0]:.0f} canvas units in front of and behind their places")
+    lo, hi = HAND_REACH
+    print(f"the hand reaches from ({lo[0]:.0f}, {lo[1]:.0f}) to ({hi[0]:.0f}, {hi[1]:.0f}) round the point it shows")
 
 
 def write_sprites(names=None):

@@ -26,8 +26,11 @@
 #include "ui/framework/UIEnableAnim.h"
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowInfo.h"
+#include "ui/screens/BattleWindow.h"
+#include "ui/screens/HandWindow.h"
 #include "ui/screens/LoadingWindow.h"
 #include "ui/screens/MainWindow.h"
+#include "ui/screens/MapWindow.h"
 #include "ui/screens/MergeWindow.h"
 #include "ui/screens/RateWindow.h"
 #include "ui/screens/SwitchWindow.h"
@@ -65,6 +68,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MergeWindow>();
     ComponentRegistry::Register<SwitchWindow>();
     ComponentRegistry::Register<RateWindow>();
+    ComponentRegistry::Register<MapWindow>();
+    ComponentRegistry::Register<HandWindow>();
+    ComponentRegistry::Register<BattleWindow>();
     ComponentRegistry::Register<AnimCallback>();
     ComponentRegistry::Register<FxCoinProxy>();
     ComponentRegistry::Register<GainCoinCtrl>();

@@ -3,6 +3,7 @@
 #include "assets/ObjectPool.h"
 #include "boosts/FlyRewardMgr.h"
 #include "boosts/InterstitialMgr.h"
+#include "camera/CameraMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
@@ -81,6 +82,7 @@ void Launch::InitLogic() {
     TruckMgr::Instance().Init();
     UpgradeMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    CameraMgr::Instance().Init();
     CraneMgr::Instance().Init();
     LevelMgr::Instance().Init();
     initLogicDone = true;
@@ -93,12 +95,15 @@ void Launch::Update() {
     ShipMgr::Instance().m_Update();
     CraneMgr::Instance().m_Update();
     WorldMgr::Instance().m_Update();
+    GuideMgr::Instance().m_Update();
     FlyRewardMgr::Instance().m_Update();
     InterstitialMgr::Instance().m_Update();
 }
 
 // The late driver, after every component's frame call.
-void Launch::LateUpdate() {}
+void Launch::LateUpdate() {
+    CameraMgr::Instance().m_LateUpdate();
+}
 
 void Launch::SaveFlush() {
     Send::SendMsg(SendType::SaveGame);

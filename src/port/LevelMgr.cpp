@@ -1,6 +1,7 @@
 #include "port/LevelMgr.h"
 
 #include "assets/ObjectPool.h"
+#include "camera/CameraMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "persistence/LocalSave.h"
 #include "port/CraneMgr.h"
@@ -38,6 +39,7 @@ void LevelMgr::LoadLevel() {
     worlds.LoadWorld();
     CraneMgr::Instance().LoadCraneView();
     ShipMgr::Instance().LoadShipView();
+    CameraMgr::Instance().InitCamera();
 }
 
 void LevelMgr::ChangeWorldReload() {

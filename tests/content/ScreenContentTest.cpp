@@ -1,8 +1,10 @@
 // The screens' content as the screens' code uses it: every layout, template, clip, controller and sprite
 // loads through the game's loaders without a log line and holds the elements the code looks up by path;
-// the main screen keeps its controls on screen and clear of the notch and home bands on every phone
-// shape and slides its sell and boost buttons wholly off screen; the merge screen holds nine crane
-// models per place and calls its two events; the tap mark opens, fades and starts over at each use.
+// the main screen and the world map keep their controls on screen and clear of the notch and home bands
+// on every phone shape; the main screen slides its sell and boost buttons wholly off screen; the merge
+// screen holds nine crane models per place and calls its two events; the tap mark opens, fades and
+// starts over at each use; the tutorial's hand never takes the pointer and stays on screen over every
+// button it points at; the map holds one card per port, each with its picture and its button's parts.
 
 #include "assets/AssetMgr.h"
 #include "assets/LocalAssetMgr.h"
@@ -19,12 +21,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/WindowInfo.h"
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <stb/stb_image.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,9 +44,11 @@ constexpr float NOTCH_BAND = 132, HOME_BAND = 102, TARGET_GAP = 24;
 constexpr float MIN_TARGET = 132; // 44 points
 const std::vector<std::pair<int, int>> SCREENS = {{540, 960}, {1080, 1920}, {1125, 2436}, {1536, 2048}};
 const std::vector<std::string> UPGRADES = {"AddCrane", "Merge", "AddIncome"};
-const std::vector<std::string> SPRITES = {"cash",  "boost", "doubleincome", "map",  "ad",
-                                          "crane", "merge", "income",       "hand", "money24",
-                                          "star",  "ring",  "glow",         "rays", "coin_02"};
+const std::vector<std::string> SPRITES = {"cash",  "boost",  "doubleincome", "map",     "ad",     "crane",
+                                          "merge", "income", "hand",         "money24", "star",   "tick",
+                                          "close", "ring",   "glow",         "rays",    "coin_02"};
+// The world map's pictures of the ports, in world order, cut from the game's screenshots.
+const std::vector<std::string> PORT_PICTURES = {"port_0", "port_1"};
 
 struct PathSpec {
     std::string path;
@@ -52,6 +58,15 @@ struct PathSpec {
 struct LayoutSpec {
     std::string window;
     std::vector<PathSpec> paths;
+};
+
+constexpr const char* MAP_LIST = "Root/BG/BG/List";
+// What the map's code looks up below each card.
+const std::vector<PathSpec> MAP_CARD_PATHS = {
+    {"btnUnlock", {"Button", "Image", "Shadow"}},
+    {"btnUnlock/txtGO", {"Text"}},
+    {"btnUnlock/imgOK", {"Image"}},
+    {"btnUnlock/txtCount", {"Text"}},
 };
 
 std::vector<PathSpec> MainWindowPaths() {
@@ -99,6 +114,9 @@ const std::vector<LayoutSpec>& Layouts() {
          {{"Root/BG", {"Image"}},
           {"Root/BG/btnYes", {"Button", "Image"}},
           {"Root/BG/btnNo", {"Button", "Image"}}}},
+        {"HandWindow", {{"bg", {"RectTransform"}}, {"bg/Click", {"RectTransform", "AnimationPlayer"}}}},
+        {"MapWindow", {{"Root/BG/btnClose", {"Button", "Image"}}, {MAP_LIST, {"RectTransform"}}}},
+        {"BattleWindow", {{"imgCtrl", {"Image", "EventTrigger"}}}},
     };
     return layouts;
 }
@@ -116,6 +134,34 @@ const qs::TemplateNode* FindNode(const qs::TemplateNode& root, const std::string
         node = next;
     }
     return node;
+}
+
+// The outermost painted pixels of each row of a sprite, as fractions of its rectangle from its lower left:
+// enough to tell where the sprite reaches however its rectangle is turned, since along a row a turned
+// coordinate changes linearly.
+std::vector<qs::Vec2> PaintedRowEnds(const std::string& spriteName) {
+    std::vector<qs::Vec2> ends;
+    qs::SpritePtr sprite = LocalAssetMgr::Instance().Load_UISprite("UI", spriteName);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* px = sprite ? stbi_load(sprite->file.string().c_str(), &w, &h, &channels, 4) : nullptr;
+    if (px == nullptr) {
+        ADD_FAILURE() << "cannot read the sprite " << spriteName;
+        return ends;
+    }
+    for (int y = 0; y < h; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x)
+            if (px[(static_cast<size_t>(y) * w + x) * 4 + 3] > 8) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        const float v = 1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        ends.push_back({static_cast<float>(first) / static_cast<float>(w), v});
+        ends.push_back({static_cast<float>(last + 1) / static_cast<float>(w), v});
+    }
+    stbi_image_free(px);
+    return ends;
 }
 
 const qs::ComponentDesc* FindComponent(const qs::TemplateNode& node, const std::string& type) {
@@ -255,6 +301,43 @@ protected:
         return shown;
     }
 
+    // Every active button below `win` lies on the screen, clear of the notch and home bands, is large
+    // enough for a thumb and stands apart from the others; every graphic that shows lies on the screen.
+    static void ExpectControlsPlaced(GameObject& win, size_t minTargets) {
+        const qs::Canvas* root = qs::Canvas::RootOf(win.transform());
+        ASSERT_NE(root, nullptr);
+        const qs::Vec2 canvas = root->rectTransform().size();
+        std::vector<qs::Button*> buttons;
+        win.GetComponentsInChildren(buttons);
+        std::vector<std::pair<qs::Button*, Box>> targets;
+        for (qs::Button* b : buttons) {
+            if (!b->gameObject().activeInHierarchy()) continue;
+            Box r = InCanvas(b->gameObject());
+            const std::string name = b->gameObject().name();
+            EXPECT_GE(r.x0, 0) << name;
+            EXPECT_LE(r.x1, canvas.x) << name;
+            EXPECT_GE(r.y0, HOME_BAND - 0.01f) << name;
+            EXPECT_LE(r.y1, canvas.y - NOTCH_BAND + 0.01f) << name;
+            EXPECT_GE(r.width(), MIN_TARGET) << name;
+            EXPECT_GE(r.height(), MIN_TARGET) << name;
+            targets.push_back({b, r});
+        }
+        EXPECT_GE(targets.size(), minTargets);
+        for (size_t i = 0; i < targets.size(); ++i)
+            for (size_t j = i + 1; j < targets.size(); ++j) {
+                const Transform& a = targets[i].first->transform();
+                const Transform& b = targets[j].first->transform();
+                if (a.IsChildOf(b) || b.IsChildOf(a)) continue;
+                EXPECT_GE(targets[i].second.Gap(targets[j].second), TARGET_GAP - 0.01f)
+                    << a.gameObject().name() << " and " << b.gameObject().name();
+            }
+        for (qs::Graphic* g : Graphics(win)) {
+            Box r = InCanvas(g->gameObject());
+            EXPECT_TRUE(r.x0 >= -0.5f && r.x1 <= canvas.x + 0.5f && r.y0 >= -0.5f && r.y1 <= canvas.y + 0.5f)
+                << g->gameObject().name() << " leaves the screen";
+        }
+    }
+
     static GameObject& Child(GameObject* root, const std::string& path) {
         Transform* t = root->transform().Find(path);
         if (t == nullptr) {
@@ -273,19 +356,38 @@ TEST_F(ScreenContent, EveryLayoutTemplateClipControllerAndSpriteLoadsWithoutALog
     for (const LayoutSpec& layout : Layouts())
         EXPECT_NE(LocalAssetMgr::Instance().Load_UI(layout.window), nullptr) << layout.window;
     EXPECT_NE(LocalAssetMgr::Instance().Load_Template("Item/Click_BG"), nullptr);
-    std::shared_ptr<qs::Clip> clip = AssetMgr::Instance().GetAnimClip("AnimationClip", "merge_window");
-    ASSERT_NE(clip, nullptr);
-    EXPECT_FALSE(clip->loop);
-    EXPECT_NEAR(clip->length, 2.4f, 0.3f);
-    std::shared_ptr<qs::Controller> controller = qs::AnimationLibrary::LoadController("MergeWindow");
-    ASSERT_NE(controller, nullptr);
-    ASSERT_GE(controller->defaultState, 0);
-    EXPECT_EQ(controller->states[controller->defaultState].clipName, "merge_window");
+    struct ClipCase {
+        std::string controller, clip;
+        bool loop;
+        float length;
+    };
+    // The merge screen plays once and closes itself; the hand taps for as long as its step runs.
+    for (const ClipCase& c : {ClipCase{"MergeWindow", "merge_window", false, 2.4f},
+                              ClipCase{"HandWindow", "guide_hand", true, 0.8f}}) {
+        SCOPED_TRACE(c.clip);
+        std::shared_ptr<qs::Clip> clip = AssetMgr::Instance().GetAnimClip("AnimationClip", c.clip);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->loop, c.loop);
+        EXPECT_NEAR(clip->length, c.length, c.length / 8);
+        std::shared_ptr<qs::Controller> controller = qs::AnimationLibrary::LoadController(c.controller);
+        ASSERT_NE(controller, nullptr);
+        ASSERT_GE(controller->defaultState, 0);
+        EXPECT_EQ(controller->states[controller->defaultState].clipName, c.clip);
+    }
     for (const std::string& name : SPRITES) {
         qs::SpritePtr sprite = LocalAssetMgr::Instance().Load_UISprite("UI", name);
         ASSERT_NE(sprite, nullptr) << name;
         EXPECT_EQ(sprite->width, sprite->height) << name;
         EXPECT_TRUE(sprite->width == 128 || sprite->width == 256) << name << ": " << sprite->width;
+    }
+    // The pictures keep the shape of the cards' picture frames (500 x 325).
+    for (const std::string& name : PORT_PICTURES) {
+        qs::SpritePtr sprite = LocalAssetMgr::Instance().Load_UISprite("UI", name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_NEAR(static_cast<float>(sprite->width) / static_cast<float>(sprite->height), 500.0f / 325,
+                    0.02f)
+            << name;
+        EXPECT_GE(sprite->width, 300) << name;
     }
     for (const qs::LogLine& line : cap.Lines())
         ADD_FAILURE() << line.text;
@@ -313,12 +415,18 @@ TEST_F(ScreenContent, WindowsCarryTheirLayerAnimationAndMask) {
         WindowType type;
         std::vector<OpenAnimType> open;
         bool mask;
+        int group = 0;
+        bool closeOnEmpty = false;
     };
     const std::vector<Case> cases = {
         {"MainWindow", WindowType::Normal, {OpenAnimType::None}, false},
         {"MergeWindow", WindowType::Modal, {OpenAnimType::None}, true},
         {"SwitchWindow", WindowType::Tips, {OpenAnimType::None}, false},
         {"RateWindow", WindowType::Modal, {OpenAnimType::Custom, OpenAnimType::Scale}, true},
+        {"HandWindow", WindowType::Tips, {OpenAnimType::None}, false},
+        // The map shares group 1: opening it closes any other window of that group.
+        {"MapWindow", WindowType::Modal, {OpenAnimType::Custom, OpenAnimType::Scale}, true, 1, true},
+        {"BattleWindow", WindowType::Normal, {OpenAnimType::None}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -333,10 +441,12 @@ TEST_F(ScreenContent, WindowsCarryTheirLayerAnimationAndMask) {
         ASSERT_TRUE(read->LoadFields(desc->fields, error)) << error;
         const WindowInfo& info = *read;
         EXPECT_EQ(info.windowType, c.type);
-        EXPECT_EQ(info.group, 0);
+        EXPECT_EQ(info.group, c.group);
         EXPECT_NE(std::find(c.open.begin(), c.open.end(), info.openAnimType), c.open.end());
+        // A custom close has no animation of its own: the window would log an error and shut at once.
+        EXPECT_NE(info.closeAnimType, OpenAnimType::Custom);
         EXPECT_EQ(info.mask, c.mask);
-        EXPECT_FALSE(info.closeOnEmpty);
+        EXPECT_EQ(info.closeOnEmpty, c.closeOnEmpty);
     }
 }
 
@@ -407,36 +517,7 @@ TEST_F(ScreenContent, MainScreenControlsStayOnScreenClearOfTheBandsAndApart) {
         const qs::Vec2 canvas = CanvasSize();
         EXPECT_NEAR(std::min(canvas.x, canvas.y * 1080 / 1920), 1080, 1)
             << "the canvas matches the reference";
-        std::vector<qs::Button*> buttons;
-        win->GetComponentsInChildren(buttons);
-        std::vector<std::pair<qs::Button*, Box>> targets;
-        for (qs::Button* b : buttons) {
-            if (!b->gameObject().activeInHierarchy()) continue;
-            Box r = InCanvas(b->gameObject());
-            const std::string name = b->gameObject().name();
-            EXPECT_GE(r.x0, 0) << name;
-            EXPECT_LE(r.x1, canvas.x) << name;
-            EXPECT_GE(r.y0, HOME_BAND - 0.01f) << name;
-            EXPECT_LE(r.y1, canvas.y - NOTCH_BAND + 0.01f) << name;
-            EXPECT_GE(r.width(), MIN_TARGET) << name;
-            EXPECT_GE(r.height(), MIN_TARGET) << name;
-            targets.push_back({b, r});
-        }
-        EXPECT_GE(targets.size(), 9u);
-        for (size_t i = 0; i < targets.size(); ++i)
-            for (size_t j = i + 1; j < targets.size(); ++j) {
-                const Transform& a = targets[i].first->transform();
-                const Transform& b = targets[j].first->transform();
-                if (a.IsChildOf(b) || b.IsChildOf(a)) continue;
-                EXPECT_GE(targets[i].second.Gap(targets[j].second), TARGET_GAP - 0.01f)
-                    << a.gameObject().name() << " and " << b.gameObject().name();
-            }
-        // Everything else that shows lies on screen too.
-        for (qs::Graphic* g : Graphics(Child(win, "Root"))) {
-            Box r = InCanvas(g->gameObject());
-            EXPECT_TRUE(r.x0 >= -0.5f && r.x1 <= canvas.x + 0.5f && r.y0 >= -0.5f && r.y1 <= canvas.y + 0.5f)
-                << g->gameObject().name() << " leaves the screen";
-        }
+        ExpectControlsPlaced(*win, 9);
         for (const std::string& u : UPGRADES)
             EXPECT_GE(InCanvas(Child(win, "Root/Bottom/" + u)).height(), 144) << u;
         EXPECT_GE(InCanvas(Child(win, "Root/btnSell")).height(), 144);
@@ -444,6 +525,17 @@ TEST_F(ScreenContent, MainScreenControlsStayOnScreenClearOfTheBandsAndApart) {
     auto* bottom = qs::RectTransform::Of(Child(win, "Root/Bottom"));
     EXPECT_FLOAT_EQ(bottom->anchoredPosition().y, 80)
         << "the bar's shown place, which the code returns it to";
+}
+
+TEST_F(ScreenContent, MapControlsStayOnScreenClearOfTheBandsAndApart) {
+    GameObject* win = MakeLayout("MapWindow", WindowType::Modal);
+    ASSERT_NE(win, nullptr);
+    for (auto [w, h] : SCREENS) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        SetScreen(w, h);
+        // The close button and one button per card.
+        ExpectControlsPlaced(*win, 1 + PORT_PICTURES.size());
+    }
 }
 
 TEST_F(ScreenContent, SellAndBoostButtonsSlideWhollyOffScreenAndBackOn) {
@@ -590,6 +682,127 @@ TEST_F(ScreenContent, TapMarkNeverTakesTapsOpensFadesAndStartsOverAtEachUse) {
         Frames(36, DT);
         EXPECT_NEAR(mark->transform().localScale().x, 1, 1e-3f);
         EXPECT_EQ(shown(), 0) << "gone well before the mark is recycled";
+    }
+}
+
+TEST_F(ScreenContent, TheHandNeverTakesThePointer) {
+    GameObject* hand = MakeLayout("HandWindow", WindowType::Tips);
+    ASSERT_NE(hand, nullptr);
+    // Inactive parts too (the tap's ring waits inactive for the clip): a tap reaches the button below.
+    std::vector<qs::Graphic*> graphics;
+    hand->GetComponentsInChildren(graphics, true);
+    EXPECT_GE(graphics.size(), 2u) << "the hand and its ring";
+    for (qs::Graphic* g : graphics)
+        EXPECT_FALSE(g->raycastTarget) << g->gameObject().name();
+}
+
+TEST_F(ScreenContent, TheHandStaysOnScreenAndOnEveryButtonItPointsAt) {
+    GameObject* main = MakeLayout("MainWindow", WindowType::Normal);
+    GameObject* hand = MakeLayout("HandWindow", WindowType::Tips);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(hand, nullptr);
+    GameObject& click = Child(hand, "bg/Click");
+    GameObject& finger = Child(hand, "bg/Click/hand");
+    GameObject& ring = Child(hand, "bg/Click/ring");
+    const auto* fingerRect = qs::RectTransform::Of(finger);
+    const auto* fingerImage = finger.GetComponent<qs::Image>();
+    ASSERT_NE(fingerRect, nullptr);
+    ASSERT_NE(fingerImage, nullptr);
+    // The hand is turned, so its rectangle's empty corners may pass the edge: what it paints may not.
+    const std::vector<qs::Vec2> painted = PaintedRowEnds(fingerImage->spriteName);
+    ASSERT_FALSE(painted.empty());
+    const Transform& canvas = *layers->Panel(WindowType::Tips);
+    for (auto [w, h] : SCREENS) {
+        SetScreen(w, h);
+        const qs::Vec2 size = CanvasSize();
+        // The steps that point at a button: buy a crane, merge, sell (at the right edge).
+        for (const char* target : {"Root/Bottom/AddCrane", "Root/Bottom/Merge", "Root/btnSell"}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " " << target);
+            GameObject& button = Child(main, target);
+            bool ringShown = false;
+            // A little more than one tap, looked at every third frame.
+            for (int frame = 0; frame < 60; frame += 3) {
+                click.transform().SetPosition(button.transform().position());
+                Frames(3, DT);
+                Box reach;
+                for (qs::Graphic* g : Graphics(*hand)) {
+                    if (&g->gameObject() == &finger) continue;
+                    Box r = InCanvas(g->gameObject());
+                    reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+                             std::max(reach.y1, r.y1)};
+                }
+                const qs::Rect r = fingerRect->rect();
+                for (qs::Vec2 f : painted) {
+                    const qs::Vec3 world =
+                        finger.transform().TransformPoint({r.x + r.width * f.x, r.y + r.height * f.y, 0});
+                    const qs::Vec3 c = canvas.InverseTransformPoint(world);
+                    const float x = c.x + size.x / 2, y = c.y + size.y / 2;
+                    reach = {std::min(reach.x0, x), std::min(reach.y0, y), std::max(reach.x1, x),
+                             std::max(reach.y1, y)};
+                }
+                EXPECT_TRUE(reach.x0 >= -0.5f && reach.x1 <= size.x + 0.5f && reach.y0 >= -0.5f &&
+                            reach.y1 <= size.y + 0.5f)
+                    << "the hand reaches from (" << reach.x0 << ", " << reach.y0 << ") to (" << reach.x1
+                    << ", " << reach.y1 << ") at frame " << frame << " of a canvas of " << size.x << " x "
+                    << size.y;
+                // The fingertip is the hand's pivot: as it draws back between taps it stays on the button.
+                const qs::Vec3 tip = canvas.InverseTransformPoint(finger.transform().position());
+                const Box face = InCanvas(button);
+                const float x = tip.x + size.x / 2, y = tip.y + size.y / 2;
+                EXPECT_TRUE(x > face.x0 && x < face.x1 && y > face.y0 && y < face.y1)
+                    << "the fingertip is off the button at frame " << frame;
+                ringShown = ringShown || ring.activeInHierarchy();
+            }
+            EXPECT_TRUE(ringShown) << "every tap opens a ring";
+        }
+    }
+}
+
+TEST_F(ScreenContent, TheMapHoldsOneCardPerPortWithItsPictureAndTheButtonsParts) {
+    qs::TemplatePtr t = LocalAssetMgr::Instance().Load_UI("MapWindow");
+    ASSERT_NE(t, nullptr);
+    const qs::TemplateNode* list = FindNode(t->root, MAP_LIST);
+    ASSERT_NE(list, nullptr);
+    // The code makes one entry per child of the list, the child's index being the world's.
+    ASSERT_EQ(list->children.size(), PORT_PICTURES.size());
+    auto sprite = [](const qs::TemplateNode& node) {
+        const qs::ComponentDesc* image = FindComponent(node, "Image");
+        return image != nullptr ? image->fields.value("sprite", std::string()) : std::string();
+    };
+    // Where the images of a sprite lie below `node`, as paths.
+    std::function<void(const qs::TemplateNode&, const std::string&, const std::string&,
+                       std::vector<std::string>&)>
+        find = [&](const qs::TemplateNode& node, const std::string& path, const std::string& name,
+                   std::vector<std::string>& out) {
+            if (sprite(node) == name) out.push_back(path);
+            for (const qs::TemplateNode& c : node.children)
+                find(c, path.empty() ? c.name : path + "/" + c.name, name, out);
+        };
+    for (size_t i = 0; i < list->children.size(); ++i) {
+        const qs::TemplateNode& card = list->children[i];
+        SCOPED_TRACE(card.name);
+        for (const PathSpec& spec : MAP_CARD_PATHS) {
+            const qs::TemplateNode* node = FindNode(card, spec.path);
+            ASSERT_NE(node, nullptr) << spec.path;
+            for (const std::string& type : spec.components)
+                EXPECT_NE(FindComponent(*node, type), nullptr) << spec.path << " has no " << type;
+        }
+        std::vector<std::string> pictures;
+        find(card, "", PORT_PICTURES[i], pictures);
+        EXPECT_EQ(pictures.size(), 1u) << "the picture of its own port";
+        // The price's coin goes when the code hides the price of a port already bought.
+        std::vector<std::string> coins;
+        find(card, "", "coin_02", coins);
+        ASSERT_FALSE(coins.empty()) << "the price sits beside a coin";
+        for (const std::string& coin : coins)
+            EXPECT_TRUE(coin.starts_with("btnUnlock/txtCount/")) << coin << " stays when the price goes";
+        const qs::TemplateNode& face = *FindNode(card, "btnUnlock");
+        EXPECT_TRUE(FindComponent(face, "Image")->fields.value("raycastTarget", true))
+            << "the face takes the press";
+        // The code colours the shadow under the face; one that lies under the face shows nothing.
+        const nlohmann::json& shade = FindComponent(face, "Shadow")->fields;
+        ASSERT_TRUE(shade.contains("effectDistance"));
+        EXPECT_LE(shade["effectDistance"][1].get<float>(), -4);
     }
 }
 

@@ -2,7 +2,7 @@
 // tap, drag, ui, state): prices, purchases, selling with flying coins, merging through the merge
 // screen, upgrades for adverts, the boost buttons, the rating prompt and the screen's hints.
 
-#include "support/Process.h"
+#include "support/GameScriptTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,85 +12,13 @@
 #include <vector>
 
 using nlohmann::json;
-using testsupport::Lines;
-using testsupport::RunGame;
-using testsupport::TempDir;
+using testsupport::Played;
 
 namespace {
 
 const char* const BOTTOM = "MainWindow Root/Bottom";
 
-// One run of the game: the state lines and `ui` lines it printed, in order, and its log.
-struct Played {
-    std::vector<json> lines;
-    std::string err;
-
-    // The n-th printed line that is a state line (it has "frame").
-    const json& State(size_t n) const {
-        size_t seen = 0;
-        for (const json& j : lines)
-            if (j.contains("frame") && seen++ == n) return j;
-        static const json none;
-        ADD_FAILURE() << "no state line " << n;
-        return none;
-    }
-    // The n-th printed line that describes an element (it has "found").
-    const json& Ui(size_t n) const {
-        size_t seen = 0;
-        for (const json& j : lines)
-            if (j.contains("found") && seen++ == n) return j;
-        static const json none;
-        ADD_FAILURE() << "no ui line " << n;
-        return none;
-    }
-};
-
-class MainScreen : public testing::Test {
-protected:
-    // Stores a value in the save before the game starts.
-    void Seed(const std::string& key, const std::string& type, const std::string& value) {
-        auto r = RunGame({"prefs", "set", key, type, value, "--data-dir", data->str()});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-    }
-    void SeedGold(double gold) { Seed("Currency__Gold", "string", json(gold).dump()); }
-    void SeedRoster(const std::string& levels) {
-        Seed("Crane_World0__CraneData", "string", R"({"target":)" + levels + "}");
-    }
-    void SeedTutorialOver() { Seed("Guide__GuideOver", "int", "1"); }
-    void SeedGraceOver() { Seed("IsOverThreeMin", "int", "1"); }
-
-    // Plays `script` after the start-up (one second); every run ends cleanly with no error line.
-    Played Play(const std::string& script, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> args = {"--headless", "--data-dir", data->str(), "--script", "-"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        auto r = RunGame(args, "wait 1\n" + script);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
-        Played run;
-        run.err = r.err;
-        for (const std::string& line : Lines(r.out))
-            run.lines.push_back(json::parse(line));
-        return run;
-    }
-
-    static const json& Upgrade(const json& state, const char* type) {
-        for (const json& u : state["upgrades"])
-            if (u["type"] == type) return u;
-        static const json none;
-        ADD_FAILURE() << "no upgrade " << type;
-        return none;
-    }
-    static bool IsOpen(const json& state, const char* window) {
-        for (const json& w : state["windows"])
-            if (w == window) return true;
-        return false;
-    }
-
-    // Starts again from an empty data folder.
-    void FreshSave() { data = std::make_unique<TempDir>(); }
-
-    std::unique_ptr<TempDir> data = std::make_unique<TempDir>();
-};
+class MainScreen : public testsupport::GameScriptTest {};
 
 } // namespace
 
@@ -147,6 +75,7 @@ TEST_F(MainScreen, AnUnaffordablePressBuysNothing) {
 
 TEST_F(MainScreen, IncomeBoughtTwiceShowsItsPricesAsWholeNumbers) {
     SeedGold(1000);
+    SeedTutorialOver();
     Played r = Play(std::string("click ") + BOTTOM + "/AddIncome\nframes 2\nui " + BOTTOM +
                     "/AddIncome/btn/txtMoney\nclick " + BOTTOM + "/AddIncome\nframes 2\nui " + BOTTOM +
                     "/AddIncome/btn/txtMoney\nstate\n");
@@ -225,6 +154,7 @@ TEST_F(MainScreen, AnUpgradeForAnAdvertFollowsTheAdvertsOutcome) {
         SCOPED_TRACE(c.mode);
         FreshSave();
         SeedGold(10);
+        SeedTutorialOver();
         SeedGraceOver();
         Played r = Play(std::string("ui ") + BOTTOM + "/AddCrane/btnAd\nads " + c.mode + "\nclick " + BOTTOM +
                         "/AddCrane/btnAd\nwait 0.5\nstate\n");
@@ -267,6 +197,8 @@ TEST_F(MainScreen, TheBoostButtonsWaitOffScreenUntilTheTutorialIsOver) {
 
 TEST_F(MainScreen, TheRatingPromptOpensOnceWhenTheFourthCraneIsBought) {
     SeedGold(10000);
+    // Past the tutorial, whose merge step would hold the crane button back at three cranes.
+    SeedTutorialOver();
     std::string script;
     for (int i = 0; i < 3; ++i)
         script += std::string("click ") + BOTTOM + "/AddCrane\nframes 2\n";

@@ -24,6 +24,7 @@
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowMgr.h"
 #include "ui/screens/MainWindow.h"
+#include "ui/screens/MapWindow.h"
 #include "ui/screens/MergeWindow.h"
 #include "ui/screens/SwitchWindow.h"
 
@@ -228,4 +229,33 @@ TEST_F(Screens, TwoPressesInOneFrameBuyOnceWhenTheGoldCoversOne) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 5);
     EXPECT_EQ(crane->info()->Level(), 2);
     EXPECT_EQ(CraneMgr::Instance().viewList.size(), 2u);
+}
+
+TEST_F(Screens, ADoubleTapOnTheMapBuysThePortOnceAndTravelsOnce) {
+    CurrencyMgr::Instance().SetGold(8e7 + 10);
+    WindowMgr::Instance().OpenWindow("MapWindow");
+    MapWindow* map = MapWindow::Instance();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->viewList.size(), 2u);
+    map->viewList[1]->OnButtonClick();
+    map->viewList[1]->OnButtonClick();
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 10);
+    EXPECT_TRUE(WorldMgr::Instance().GetWorldInfo(1)->IsUnlock);
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("SwitchWindow"));
+    Seconds(3.5f);
+    EXPECT_EQ(WorldMgr::Instance().CurWorldIndex, 1);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("SwitchWindow"));
+}
+
+TEST_F(Screens, NoTravelStartsWhileAMergeRuns) {
+    CurrencyMgr::Instance().SetGold(8e7 + 10);
+    WindowMgr::Instance().OpenWindow("MapWindow");
+    MapWindow* map = MapWindow::Instance();
+    ASSERT_EQ(map->viewList.size(), 2u);
+    UpgradeMgr::Instance().SetInMerge(true);
+    map->viewList[1]->OnButtonClick();
+    UpgradeMgr::Instance().SetInMerge(false);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 8e7 + 10);
+    EXPECT_FALSE(WorldMgr::Instance().GetWorldInfo(1)->IsUnlock);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("SwitchWindow"));
 }

@@ -86,7 +86,8 @@ TEST_F(ScriptCommands, ClickPressesTheElementThroughTheHitTest) {
     ASSERT_EQ(Run("frames 2\n"), 0);
     OrvoMsgTipWindow::ShowNoAdTip();
     ASSERT_EQ(Run("frames 15\nclick OrvoMsgTipWindow Root/btnClose\nwait 0.6\nstate\n"), 0) << err.str();
-    EXPECT_EQ(LastJson()["windows"], nlohmann::json::array({"MainWindow"}))
+    // The tutorial's hand came up meanwhile, over the main screen.
+    EXPECT_EQ(LastJson()["windows"], nlohmann::json::array({"MainWindow", "HandWindow"}))
         << "the close button closes the tip at once";
     EXPECT_EQ(err.str().find("covered"), std::string::npos) << err.str();
 }

@@ -1,9 +1,11 @@
 // SDL's pointer events, pushed into the window's real event loop, reach qs::Input as the primary
 // pointer and click the tip window's close button: a mouse press and release, a finger's tap, and a
 // finger's tap with the mouse events SDL makes up from it (which must not count a second time, nor
-// move the pointer to where they claim to be).
+// move the pointer to where they claim to be). The wheel and two fingers reach the camera's zoom.
 
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "platform/script/ScriptUi.h"
 #include "sdl/WindowTestKit.h"
@@ -11,6 +13,7 @@
 
 #include <SDL.h>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -113,5 +116,92 @@ INSTANTIATE_TEST_SUITE_P(Pointers, WindowInput,
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
+
+} // namespace
+
+namespace {
+
+// The wheel and two fingers, pushed into the window's real event loop, reach the camera's zoom.
+class WindowZoom : public WindowTest {
+protected:
+    void SetUp() override {
+        // The tutorial's hand window would hold the wheel back.
+        qs::PrefsStore seed;
+        ASSERT_TRUE(seed.Open(data.path()));
+        seed.SetInt("Guide__GuideOver", 1);
+        ASSERT_TRUE(seed.SaveAll());
+    }
+
+    static void PushWheel(float y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseY = y;
+        SDL_PushEvent(&e);
+    }
+    // Both fingers, `apart` pixels apart about the middle of the window.
+    void PushFingers(Uint32 type, float apart) {
+        const SdlInput::Surface s = app.surface();
+        const auto w = static_cast<float>(s.pixelWidth);
+        for (int finger = 0; finger < 2; ++finger) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.touchId = 3;
+            e.tfinger.fingerId = 40 + finger;
+            e.tfinger.x = (w / 2 + (finger == 0 ? -apart : apart) / 2) / w;
+            e.tfinger.y = 0.5f;
+            e.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
+            SDL_PushEvent(&e);
+        }
+    }
+    // The test's own commands: "wheel Y", "fingers down|move|up APART".
+    void Extend(ScriptRunner& runner) {
+        runner.AddCommand("wheel", 1, [](std::span<const std::string_view> args) {
+            PushWheel(std::stof(std::string(args[0])));
+            return std::string();
+        });
+        runner.AddCommand("fingers", 2, [this](std::span<const std::string_view> args) {
+            const Uint32 type = args[0] == "down" ? SDL_FINGERDOWN
+                                : args[0] == "up" ? SDL_FINGERUP
+                                                  : SDL_FINGERMOTION;
+            PushFingers(type, std::stof(std::string(args[1])));
+            return std::string();
+        });
+    }
+    int Play(const std::string& script) {
+        return Run(script, [this](ScriptRunner& runner) { Extend(runner); });
+    }
+    static float Fov() {
+        const qs::Camera* camera = qs::Camera::main();
+        return camera ? camera->fieldOfView : -1;
+    }
+};
+
+TEST_F(WindowZoom, TheWheelAndATwoFingerPinchChangeTheFieldOfView) {
+    Open();
+    ASSERT_EQ(Play("wait 1\n"), 0) << err.str();
+    ASSERT_FLOAT_EQ(Fov(), 60);
+
+    ASSERT_EQ(Play("wheel -1\nwait 0.7\n"), 0) << err.str();
+    EXPECT_FLOAT_EQ(Fov(), 68) << "a notch towards the player widens the view";
+    ASSERT_EQ(Play("wheel 1\nwait 0.7\n"), 0) << err.str();
+    EXPECT_FLOAT_EQ(Fov(), 60) << "a notch away narrows it";
+
+    std::string closer = "fingers down 400\nframes 1\n";
+    for (int apart = 360; apart >= 200; apart -= 40)
+        closer += "fingers move " + std::to_string(apart) + "\nframes 1\n";
+    ASSERT_EQ(Play(closer + "frames 5\nfingers up 200\nwait 0.7\n"), 0) << err.str();
+    const float wider = Fov();
+    EXPECT_GT(wider, 60) << "fingers closer widen the view";
+    EXPECT_LE(wider, 80);
+
+    ASSERT_EQ(Play("fingers down 200\nframes 1\nfingers move 400\nframes 1\nfingers move 600\nframes 5\n"
+                   "fingers up 600\nwait 0.7\n"),
+              0)
+        << err.str();
+    EXPECT_LT(Fov(), wider) << "fingers apart narrow it";
+    EXPECT_GE(Fov(), 50);
+}
 
 } // namespace

@@ -2,10 +2,12 @@
 // as tests/sdl/checks/*.json describe: each file names its content, its window size and a script
 // whose "expect SHOT" lines take a screenshot and run that shot's checks at once, while the scene is
 // as the picture shows it. "show PATH" activates an object of the scene by its "/" path (test content
-// that waits inactive for its own check file).
+// that waits inactive for its own check file). An optional "prefs" member, [[KEY, TYPE, VALUE], ...],
+// seeds the save through the prefs tool before the window starts, as a player's save would hold them.
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "platform/PrefsTool.h"
 #include "sdl/ScreenChecks.h"
 #include "sdl/WindowTestKit.h"
 
@@ -28,6 +30,13 @@ TEST_P(WindowScreenshot, ShowsWhatTheScenePlaces) {
     const nlohmann::json plan = nlohmann::json::parse(in);
     const std::string content = plan.at("content").get<std::string>();
     ASSERT_TRUE(content == "game" || content == "test") << "content must be game or test";
+    for (const auto& pref : plan.value("prefs", nlohmann::json::array())) {
+        ASSERT_TRUE(pref.is_array() && pref.size() == 3) << "a pref is [KEY, TYPE, VALUE]: " << pref.dump();
+        std::vector<std::string> args = {"--data-dir", data.path().string(), "set"};
+        for (const auto& word : pref)
+            args.push_back(word.get<std::string>());
+        ASSERT_EQ(RunPrefsTool(args, out, err), PREFS_OK) << err.str();
+    }
     Open(content == "test" ? std::filesystem::path(QS_SDL_TEST_CONTENT) : std::filesystem::path(),
          plan.at("window")[0].get<int>(), plan.at("window")[1].get<int>());
     std::string script;

@@ -1,5 +1,6 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qs {
@@ -16,6 +17,31 @@ Vec2 Normalize(Vec2 a) {
 
 bool NearlyEqual(Vec3 a, Vec3 b, float eps) {
     return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
+    if (!(deltaTime > 0)) return current;
+    // No time to settle is a jump; the floor keeps the spring's stiffness finite.
+    smoothTime = std::max(smoothTime, 1e-4f);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    // A cubic fit of exp(-x): within a tenth of a percent up to x = 1, and stable for any step.
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float next = target + (change + temp) * decay;
+    if ((current < target && next > target) || (current > target && next < target)) {
+        next = target;
+        velocity = 0;
+    }
+    return next;
+}
+
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime) {
+    return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, deltaTime),
+            SmoothDamp(current.y, target.y, velocity.y, smoothTime, deltaTime),
+            SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime)};
 }
 
 Quat operator*(Quat a, Quat b) {

@@ -93,6 +93,14 @@ constexpr float Clamp01(float v) {
 }
 bool NearlyEqual(Vec3 a, Vec3 b, float eps = 1e-4f);
 
+// Moves `current` toward `target` like a critically damped spring, by one step of `deltaTime` seconds;
+// `velocity` carries the spring's speed from one step to the next. From rest the spring covers about
+// 60% of the way in `smoothTime` and 98% in three times it, at any frame rate. It never passes the
+// target it is heading for: a step that would stops on it, at rest. A step of no time changes nothing.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
+// The float spring on each axis on its own, so that no axis passes its target.
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime);
+
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
     constexpr Quat() = default;

@@ -7,7 +7,9 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Camera.h"
 #include "frame/GameStateMgr.h"
+#include "guide/GuideMgr.h"
 #include "port/CraneMgr.h"
 #include "port/ShipMgr.h"
 #include "port/WorldMgr.h"
@@ -74,5 +76,12 @@ std::string BuildStateLine() {
     j["upgrades"] = upgrades;
     j["overThreeMin"] = InterstitialMgr::Instance().IsOverThreeMin;
     j["flyingCoins"] = FlyingCoins();
+    const GuideMgr& guide = GuideMgr::Instance();
+    j["guide"] = {{"over", guide.IsGuideOver},
+                  {"inGuide", guide.IsInGuide},
+                  {"step", qs::EnumName(guide.CurGuideType)}};
+    const qs::Camera* camera = qs::Camera::main();
+    j["camera"] = {{"x", camera ? camera->transform().position().x : 0.0f},
+                   {"fov", camera ? camera->fieldOfView : 0.0f}};
     return j.dump();
 }

@@ -1,0 +1,23 @@
+#include "ui/screens/BattleWindow.h"
+
+#include "engine/ui/EventTrigger.h"
+#include "frame/Send.h"
+#include "ui/framework/Util.h"
+
+void BattleWindow::InitCtrl() {
+    imgCtrl = Util::GetChildControl<qs::EventTrigger>(&gameObject(), "imgCtrl");
+}
+
+void BattleWindow::InitMsg() {
+    const std::pair<qs::PointerEventType, SendType> relays[] = {
+        {qs::PointerEventType::PointerDown, SendType::CtrlDown},
+        {qs::PointerEventType::PointerUp, SendType::CtrlUp},
+        {qs::PointerEventType::Drag, SendType::CtrlDrag}};
+    for (auto [event, message] : relays)
+        Util::AddListener(
+            imgCtrl, event, [message](const qs::PointerEventData& e) { Send::SendMsg(message, {&e}); }, this);
+}
+
+void BattleWindow::ClearMsg() {
+    if (imgCtrl != nullptr) imgCtrl->RemoveOwner(this);
+}
