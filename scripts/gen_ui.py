@@ -478,6 +478,43 @@ def sprite_money24():
     return cv
 
 
+SACK, SACK_LIGHT, SACK_DARK = "#D39552", "#F2C488", "#9C6230"
+ROPE, ROPE_DARK = "#E0483E", "#A8282A"
+
+
+def sprite_coinsack():
+    """The flying reward: a burlap sack of coins tied with a red cord, the game's coin on its belly and
+    coins spilt at its foot."""
+    cv = Canvas2D(256)
+    body = union(ellipse(50, 66, 37, 28), polygon([(41, 31), (59, 31), (72, 50), (28, 50)], 3))
+    crown = polygon([(33, 9), (42, 15), (50, 7), (58, 15), (67, 9), (62, 28), (38, 28)], 2.5)
+    cord = rbox(36, 25, 64, 34, 4.5)
+    emblem = coin_face(50, 67, 15)
+    spilt = coin_stack(20, 85, 13, 2, 5.5)
+    upright = coin_face(81, 83, 12)
+
+    def burlap(x, y):
+        return gc.mix(SACK_LIGHT, SACK_DARK, max(0.0, min(1.0, (x - 22) / 60 + (y - 60) / 160)))
+
+    outlined(cv, [(body, burlap), (crown, burlap)])
+    # The folds gathered under the cord, and a soft light on the left of the belly.
+    for ax, ay, bx, by in ((44, 36, 39, 48), (56, 36, 61, 48), (50, 36, 50, 44)):
+        cv.paint(capsule(ax, ay, bx, by, 1.1), SACK_DARK, 0.8)
+    cv.paint(ellipse(31, 62, 6, 12), WHITE, 0.3)
+    cv.paint(cord.grown(STROKE * 0.8), INK)
+    cv.paint(cord, vgrad(ROPE, ROPE_DARK, 25, 34))
+    cv.paint(circle(50, 29.5, 3.2), ROPE_DARK)
+    # Coins in front of the sack: their own outlines cut into it.
+    cv.paint(emblem[0][0].grown(STROKE * 0.8), INK)
+    for s, c in emblem:
+        cv.paint(s, c)
+    outlined(cv, spilt + upright[:1])
+    cv.paint(ellipse(20, 79.5, 13, 13 * 0.42).ring(1.4), GOLD_DARK)
+    for s, c in upright:
+        cv.paint(s, c)
+    return cv
+
+
 def sprite_star():
     cv = Canvas2D(256)
     star = polygon(star_points(50, 53, 46, 20), 3)
@@ -523,9 +560,13 @@ def sprite_glow():
     return cv
 
 
+RAY_COUNT = 14
+RAY_TURN = 360 / RAY_COUNT  # a turn by one wedge looks the same: a loop that turns by it is seamless
+
+
 def sprite_rays():
     cv = Canvas2D(256)
-    rays = 14
+    rays = RAY_COUNT
 
     def f(x, y):
         dx, dy = x - 50, y - 50
@@ -554,6 +595,7 @@ SPRITES = {
     "income": sprite_income,
     "hand": sprite_hand,
     "money24": sprite_money24,
+    "coinsack": sprite_coinsack,
     "star": sprite_star,
     "tick": sprite_tick,
     "close": sprite_close,
@@ -812,24 +854,66 @@ def upgrade_bar():
     return el("Bottom", rect((0.5, 0), (0, BOTTOM_Y), (width, 330), pivot=(0.5, 0)), children=items)
 
 
+# The flying reward: the code moves Root/FlyReward's world position over the port (it enters from just
+# off the right edge and wanders between x -2 and 2, y -4 and 2 in the UI camera's units) and shows the
+# look of its reward among Button/fly's children; Button/fly bobs under its own player, so the bob
+# never fights the code's path.
+FLY_SIZE = 180  # the tap target, and the glow round the look
+FLY_SACK, FLY_SACK_Y = 136, 12  # the sack's size and its centre above the target's
+FLY_RAYS = 300
+FLY_TAG_W, FLY_TAG_H, FLY_TAG_Y = 160, 52, 6  # the tag's lower edge above the target's
+FLY_CYCLE = 1.6
+FLY_BOB = 10  # how far the look rises at the top of its bob
+FLY_PULSE = 1.04  # the sack's scale at the top of its bob
+
+
 def fly_reward():
+    tag = el(
+        "tag",
+        rect((0.5, 0), (0, FLY_TAG_Y), (FLY_TAG_W, FLY_TAG_H)),
+        img(AD_BLUE, radius=FLY_TAG_H / 2),
+        shadow((0, -4)),
+        children=[
+            el("ad", rect((0, 0.5), (34, 0), (46, 46)), img(sprite="ad", aspect=True)),
+            el("Text", rect((0, 0.5), (107, 0), (94, 46)), txt("FREE", 34)),
+        ],
+    )
     sack = el(
         "Bonus_3",
         stretch(),
         children=[
-            el("pile", rect(pos=(0, -8), size=(132, 132)), img(sprite="money24", aspect=True)),
-            el("coin", rect(pos=(42, 40), size=(58, 58)), img(sprite="coin_02", aspect=True)),
-            el("spark", rect(pos=(-46, 44), size=(44, 44)), img("#FFF6C2", sprite="glow")),
+            el("rays", rect(size=(FLY_RAYS, FLY_RAYS)), img("#FFE27A", sprite="rays")),
+            el("sack", rect(pos=(0, FLY_SACK_Y), size=(FLY_SACK, FLY_SACK)), img(sprite="coinsack", aspect=True), shadow((0, -6), "#00000040")),
+            tag,
         ],
     )
     button = el(
         "Button",
-        rect(size=(160, 160)),
-        img("#FFE08A", 0.9, sprite="glow", raycast=True),
+        rect(size=(FLY_SIZE, FLY_SIZE)),
+        img("#FFC93C", sprite="glow", raycast=True),
         BUTTON,
-        children=[el("fly", stretch(), children=[sack])],
+        PRESS,
+        children=[el("fly", stretch(), {"type": "AnimationPlayer", "controller": "FlyReward"}, children=[sack])],
     )
-    return el("FlyReward", rect(pos=(240, 260), size=(160, 160)), active=False, children=[button])
+    # Inactive: the code shows it when a reward flies.
+    return el("FlyReward", rect(size=(FLY_SIZE, FLY_SIZE)), active=False, children=[button])
+
+
+def fly_reward_clip():
+    top = FLY_CYCLE / 2
+    curves = [
+        curve("", "position", [(0, (0, 0, 0)), (top, (0, FLY_BOB, 0)), (FLY_CYCLE, (0, 0, 0))]),
+        curve("Bonus_3/sack", "scale", [(0, 1), (top, FLY_PULSE), (FLY_CYCLE, 1)]),
+        curve("Bonus_3/rays", "rotation", [(0, (0, 0, 0)), (FLY_CYCLE, (0, 0, -RAY_TURN))], "linear"),
+    ]
+    return {"name": "fly_reward", "length": FLY_CYCLE, "loop": True, "curves": curves}
+
+
+FLY_REWARD_CONTROLLER = {
+    "name": "FlyReward",
+    "defaultState": "Bob",
+    "states": [{"name": "Bob", "clip": "fly_reward"}],
+}
 
 
 CONFETTI = [
@@ -1331,6 +1415,100 @@ def map_window():
     )
 
 
+# The flying reward's window: a white panel over the dimmed screen, the reward in a card of its own
+# (the icon in a burst of light, the amount below it), one line on what a boost does, and one advert
+# button at the foot: the code fills the texts, sets the icon, shows the button of the reward and
+# scales the panel in itself.
+REWARD_W, REWARD_H = 900, 1000
+REWARD_TITLE_Y = -95  # the title's centre, from the panel's top
+REWARD_CARD_TOP, REWARD_CARD_W, REWARD_CARD_H = 175, 780, 460
+REWARD_ICON, REWARD_ICON_Y = 250, 70  # the icon's centre above the card's centre
+REWARD_COUNT_H, REWARD_COUNT_Y = 110, 80  # the amount's centre above the card's lower edge
+REWARD_DESC_Y, REWARD_DESC_H = -697, 70
+REWARD_BUTTON_W, REWARD_BUTTON_H, REWARD_FOOT = 560, 160, 72  # the button's lower edge above the panel's
+REWARD_RAYS_CYCLE = 4.0
+REWARD_BUTTONS = [("btnCollect", "COLLECT"), ("btnDoubleIncome", "GET X2"), ("btnBoost", "BOOST")]
+
+
+def reward_button(name, label, shown):
+    return el(
+        name,
+        rect((0.5, 0), (0, REWARD_FOOT + REWARD_BUTTON_H / 2), (REWARD_BUTTON_W, REWARD_BUTTON_H)),
+        img(AD_BLUE, radius=44, raycast=True),
+        shadow(),
+        BUTTON,
+        PRESS,
+        active=None if shown else False,
+        children=[
+            el("ad", rect((0, 0.5), (76, 0), (92, 92)), img(sprite="ad", aspect=True)),
+            el("Text", stretch((150, 0), (55, 0)), txt(label, 62), shadow((0, -4), "#00000066")),
+        ],
+    )
+
+
+def fly_reward_window():
+    icon_y = REWARD_ICON_Y
+    card = el(
+        "BG",
+        rect((0.5, 1), (0, -REWARD_CARD_TOP), (REWARD_CARD_W, REWARD_CARD_H), pivot=(0.5, 1)),
+        img(LIST_TINT, radius=40),
+        {"type": "RectMask2D"},
+        {"type": "AnimationPlayer", "controller": "FlyRewardWindow"},
+        children=[
+            el("rays", rect(pos=(0, icon_y), size=(620, 620)), img("#FFE9A6", 0.9, sprite="rays")),
+            el("glow", rect(pos=(0, icon_y), size=(420, 420)), img("#FFD66B", 0.8, sprite="glow")),
+            el("imgIcon", rect(pos=(0, icon_y), size=(REWARD_ICON, REWARD_ICON)), img(sprite="money24", aspect=True)),
+            el("txtCount", rect((0.5, 0), (0, REWARD_COUNT_Y), (REWARD_CARD_W - 80, REWARD_COUNT_H)), txt("150", 100, INK)),
+        ],
+    )
+    close = el(
+        "btnclose",
+        rect((1, 1), (-CLOSE_IN, -CLOSE_IN), (CLOSE_SIZE, CLOSE_SIZE)),
+        img(CLOSE_RED, radius=CLOSE_SIZE / 2, raycast=True),
+        shadow(),
+        BUTTON,
+        PRESS,
+        children=[el("icon", rect(size=(76, 76)), img(sprite="close", aspect=True))],
+    )
+    buttons = [reward_button(name, label, i == 0) for i, (name, label) in enumerate(REWARD_BUTTONS)]
+    panel = el(
+        "BG",
+        stretch(),
+        img(PANEL_TINT, radius=56, raycast=True),
+        shadow((0, -12), "#00000066"),
+        children=[
+            el("title", rect((0.5, 1), (0, REWARD_TITLE_Y), (640, 100)), txt("FREE CASH", 76, INK)),
+            card,
+            # Shown for the boosts only: the coins need no words.
+            el("Text (1)", rect((0.5, 1), (0, REWARD_DESC_Y), (REWARD_CARD_W, REWARD_DESC_H)), txt("INCOME X2 FOR 5 MIN!", 46, SUBTLE), active=False),
+            *buttons,
+            close,
+        ],
+    )
+    return window_root(
+        "Win_FlyRewardWindow",
+        "FlyRewardWindow",
+        {"windowType": "Modal", "group": 1, "openAnimType": "None", "closeAnimType": "None", "mask": True, "closeOnEmpty": False},
+        [el("Root", rect(size=(REWARD_W, REWARD_H)), children=[panel])],
+    )
+
+
+def reward_rays_clip():
+    return {
+        "name": "fly_reward_window",
+        "length": REWARD_RAYS_CYCLE,
+        "loop": True,
+        "curves": [curve("rays", "rotation", [(0, (0, 0, 0)), (REWARD_RAYS_CYCLE, (0, 0, -RAY_TURN))], "linear")],
+    }
+
+
+FLY_REWARD_WINDOW_CONTROLLER = {
+    "name": "FlyRewardWindow",
+    "defaultState": "Shine",
+    "states": [{"name": "Shine", "clip": "fly_reward_window"}],
+}
+
+
 def battle_window():
     return window_root(
         "Win_BattleWindow",
@@ -1356,6 +1534,7 @@ def check_layout():
     assert 3 * ITEM_W + 2 * ITEM_GAP <= REF_W - 2 * MARGIN
     check_hand()
     check_map()
+    check_fly_reward()
 
 
 HAND_REACH = []  # the hand's reach round the point it shows, for the report
@@ -1413,6 +1592,29 @@ def check_map():
     assert abs(PICTURE_W / PICTURE_H - PICTURE_SOURCE[0] / PICTURE_SOURCE[1]) < 0.01
 
 
+def check_fly_reward():
+    # The flying reward: a thumb's target that holds the sack through its whole bob and the tag.
+    assert FLY_SIZE >= 144
+    assert FLY_SACK_Y + FLY_SACK * FLY_PULSE / 2 + FLY_BOB <= FLY_SIZE / 2 + 8, "the sack rises out of its target"
+    assert FLY_TAG_Y >= 0 and FLY_TAG_W <= FLY_SIZE and FLY_TAG_H >= 44
+    # The window: panel and the close button's overhang within the screen; title, card, the boosts' line
+    # and the button stacked without touching; the icon and the amount inside the card.
+    assert contrast(INK, PANEL_TINT) >= 4.5 and contrast(INK, LIST_TINT) >= 4.5 and contrast(SUBTLE, PANEL_TINT) >= 4.5
+    assert REWARD_BUTTON_H >= 144 and REWARD_BUTTON_W >= 144
+    overhang = CLOSE_SIZE / 2 - CLOSE_IN
+    assert REWARD_W + 2 * overhang <= REF_W - 2 * MARGIN
+    assert REWARD_H + 2 * overhang <= 1920 - NOTCH_BAND - HOME_BAND
+    title_bottom = -REWARD_TITLE_Y + 50
+    card_bottom = REWARD_CARD_TOP + REWARD_CARD_H
+    desc_top, desc_bottom = -REWARD_DESC_Y - REWARD_DESC_H / 2, -REWARD_DESC_Y + REWARD_DESC_H / 2
+    button_top = REWARD_H - REWARD_FOOT - REWARD_BUTTON_H
+    assert title_bottom + MARGIN <= REWARD_CARD_TOP and card_bottom + MARGIN <= desc_top and desc_bottom + MARGIN <= button_top
+    icon_bottom = REWARD_CARD_H / 2 - REWARD_ICON_Y + REWARD_ICON / 2  # from the card's top
+    assert REWARD_CARD_H / 2 - REWARD_ICON_Y - REWARD_ICON / 2 >= MARGIN
+    assert icon_bottom <= REWARD_CARD_H - REWARD_COUNT_Y - REWARD_COUNT_H / 2
+    assert REWARD_COUNT_Y - REWARD_COUNT_H / 2 >= MARGIN
+
+
 def main():
     check_layout()
     gc.write("ui/Win_MainWindow.json", main_window())
@@ -1427,6 +1629,11 @@ def main():
     gc.write("AnimationController/HandWindow.json", HAND_CONTROLLER)
     gc.write("ui/Win_MapWindow.json", map_window())
     gc.write("ui/Win_BattleWindow.json", battle_window())
+    gc.write("AnimationClip/fly_reward.json", fly_reward_clip())
+    gc.write("AnimationController/FlyReward.json", FLY_REWARD_CONTROLLER)
+    gc.write("ui/Win_FlyRewardWindow.json", fly_reward_window())
+    gc.write("AnimationClip/fly_reward_window.json", reward_rays_clip())
+    gc.write("AnimationController/FlyRewardWindow.json", FLY_REWARD_WINDOW_CONTROLLER)
     write_sprites()
     print(f"merge models reach {MODEL_DEPTH[0]:.0f} canvas units in front of and behind their places")
     lo, hi = HAND_REACH

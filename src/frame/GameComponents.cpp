@@ -2,6 +2,7 @@
 
 #include "assets/AssetMgr.h"
 #include "boosts/AdManager.h"
+#include "boosts/FlyRewardWindow.h"
 #include "boosts/OrvoMsgTipWindow.h"
 #include "economy/GainCoinCtrl.h"
 #include "effects/ClickEffectProxy.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MapWindow>();
     ComponentRegistry::Register<HandWindow>();
     ComponentRegistry::Register<BattleWindow>();
+    ComponentRegistry::Register<FlyRewardWindow>();
     ComponentRegistry::Register<AnimCallback>();
     ComponentRegistry::Register<FxCoinProxy>();
     ComponentRegistry::Register<GainCoinCtrl>();

@@ -3,6 +3,7 @@
 #include "boosts/FlyRewardMgr.h"
 
 #include "engine/core/Time.h"
+#include "guide/GuideMgr.h"
 #include "port/MsgJournal.h"
 #include "scene/FoundationTest.h"
 
@@ -133,4 +134,27 @@ TEST_F(FlyReward, ClearRemovesTheListeners) {
     mgr().Clear();
     Send::SendMsg(SendType::OpenBoost);
     EXPECT_FALSE(mgr().BoostOpen);
+}
+
+TEST_F(FlyReward, OnceTheTutorialIsOverTheRewardIsDueAtSixtySecondsEveryFrameUntilOneAnswers) {
+    GuideMgr::Instance().IsGuideOver = true;
+    MsgJournal shown(SendType::ShowFlyReward);
+    Run(59.5);
+    EXPECT_EQ(shown.Count(), 0u);
+    Run(0.5);
+    EXPECT_EQ(shown.Count(), 1u) << "due on the first frame with the count at 60 s";
+    Run(2);
+    EXPECT_EQ(shown.Count(), 5u) << "sent every frame while nothing answers";
+    Send::SendMsg(SendType::AlreadyShowFlyReward);
+    Run(120);
+    EXPECT_EQ(shown.Count(), 5u) << "stopped by the answer";
+}
+
+TEST_F(FlyReward, ARewardDueDuringTheTutorialComesAsSoonAsItEnds) {
+    MsgJournal shown(SendType::ShowFlyReward);
+    Run(90);
+    EXPECT_EQ(shown.Count(), 0u);
+    GuideMgr::Instance().IsGuideOver = true;
+    Run(0.5);
+    EXPECT_EQ(shown.Count(), 1u);
 }

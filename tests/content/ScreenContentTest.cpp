@@ -4,7 +4,11 @@
 // on every phone shape; the main screen slides its sell and boost buttons wholly off screen; the merge
 // screen holds nine crane models per place and calls its two events; the tap mark opens, fades and
 // starts over at each use; the tutorial's hand never takes the pointer and stays on screen over every
-// button it points at; the map holds one card per port, each with its picture and its button's parts.
+// button it points at; the map holds one card per port, each with its picture and its button's parts;
+// the flying reward bobs inside its target without moving the node the code flies, and keeps its sack on
+// screen over the whole wander area; the reward window stacks its parts apart and keeps its controls
+// placed with each of its three buttons; the boost countdowns sit under the map button, each with its
+// boost's icon.
 
 #include "assets/AssetMgr.h"
 #include "assets/LocalAssetMgr.h"
@@ -44,9 +48,9 @@ constexpr float NOTCH_BAND = 132, HOME_BAND = 102, TARGET_GAP = 24;
 constexpr float MIN_TARGET = 132; // 44 points
 const std::vector<std::pair<int, int>> SCREENS = {{540, 960}, {1080, 1920}, {1125, 2436}, {1536, 2048}};
 const std::vector<std::string> UPGRADES = {"AddCrane", "Merge", "AddIncome"};
-const std::vector<std::string> SPRITES = {"cash",  "boost",  "doubleincome", "map",     "ad",     "crane",
-                                          "merge", "income", "hand",         "money24", "star",   "tick",
-                                          "close", "ring",   "glow",         "rays",    "coin_02"};
+const std::vector<std::string> SPRITES = {
+    "cash",    "boost", "doubleincome", "map",   "ad",   "crane", "merge", "income",  "hand",
+    "money24", "star",  "tick",         "close", "ring", "glow",  "rays",  "coin_02", "coinsack"};
 // The world map's pictures of the ports, in world order, cut from the game's screenshots.
 const std::vector<std::string> PORT_PICTURES = {"port_0", "port_1"};
 
@@ -86,9 +90,13 @@ std::vector<PathSpec> MainWindowPaths() {
         {"Root/Right/Boost/btnAd (2)", {"Button", "Image"}},
         {"Root/Right/DoubleIncome/btnAd (3)", {"Button", "Image"}},
         {"Root/AD", {"GridLayoutGroup"}},
+        {"Root/AD/DoubleIncome", {"RectTransform"}},
         {"Root/AD/DoubleIncome/Text", {"Text"}},
+        {"Root/AD/Boost", {"RectTransform"}},
         {"Root/AD/Boost/Text", {"Text"}},
+        {"Root/FlyReward", {"RectTransform"}},
         {"Root/FlyReward/Button", {"Button", "Image"}},
+        {"Root/FlyReward/Button/fly", {"AnimationPlayer"}},
         {"Root/FlyReward/Button/fly/Bonus_3", {}},
         {"fx_ConfettiUI", {"ParticleEffect"}},
     };
@@ -117,6 +125,17 @@ const std::vector<LayoutSpec>& Layouts() {
         {"HandWindow", {{"bg", {"RectTransform"}}, {"bg/Click", {"RectTransform", "AnimationPlayer"}}}},
         {"MapWindow", {{"Root/BG/btnClose", {"Button", "Image"}}, {MAP_LIST, {"RectTransform"}}}},
         {"BattleWindow", {{"imgCtrl", {"Image", "EventTrigger"}}}},
+        {"FlyRewardWindow",
+         {{"Root/BG", {"Image"}},
+          {"Root/BG/btnclose", {"Button", "Image"}},
+          {"Root/BG/title", {"Text"}},
+          {"Root/BG/BG", {"Image"}},
+          {"Root/BG/BG/imgIcon", {"Image"}},
+          {"Root/BG/BG/txtCount", {"Text"}},
+          {"Root/BG/Text (1)", {"Text"}},
+          {"Root/BG/btnCollect", {"Button", "Image"}},
+          {"Root/BG/btnDoubleIncome", {"Button", "Image"}},
+          {"Root/BG/btnBoost", {"Button", "Image"}}}},
     };
     return layouts;
 }
@@ -362,8 +381,11 @@ TEST_F(ScreenContent, EveryLayoutTemplateClipControllerAndSpriteLoadsWithoutALog
         float length;
     };
     // The merge screen plays once and closes itself; the hand taps for as long as its step runs.
-    for (const ClipCase& c : {ClipCase{"MergeWindow", "merge_window", false, 2.4f},
-                              ClipCase{"HandWindow", "guide_hand", true, 0.8f}}) {
+    // The flying reward bobs and the reward window's rays turn for as long as they show.
+    for (const ClipCase& c :
+         {ClipCase{"MergeWindow", "merge_window", false, 2.4f},
+          ClipCase{"HandWindow", "guide_hand", true, 0.8f}, ClipCase{"FlyReward", "fly_reward", true, 1.6f},
+          ClipCase{"FlyRewardWindow", "fly_reward_window", true, 4.0f}}) {
         SCOPED_TRACE(c.clip);
         std::shared_ptr<qs::Clip> clip = AssetMgr::Instance().GetAnimClip("AnimationClip", c.clip);
         ASSERT_NE(clip, nullptr);
@@ -427,6 +449,8 @@ TEST_F(ScreenContent, WindowsCarryTheirLayerAnimationAndMask) {
         // The map shares group 1: opening it closes any other window of that group.
         {"MapWindow", WindowType::Modal, {OpenAnimType::Custom, OpenAnimType::Scale}, true, 1, true},
         {"BattleWindow", WindowType::Normal, {OpenAnimType::None}, false},
+        // The reward window scales its panel in itself; a tap beside it does not throw the reward away.
+        {"FlyRewardWindow", WindowType::Modal, {OpenAnimType::None}, true, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -803,6 +827,178 @@ TEST_F(ScreenContent, TheMapHoldsOneCardPerPortWithItsPictureAndTheButtonsParts)
         const nlohmann::json& shade = FindComponent(face, "Shadow")->fields;
         ASSERT_TRUE(shade.contains("effectDistance"));
         EXPECT_LE(shade["effectDistance"][1].get<float>(), -4);
+    }
+}
+
+// Where the code flies the reward: the targets of its swings, in the UI camera's units.
+const std::vector<qs::Vec3> FLY_TARGETS = {{-2, 2, 99}, {2, 2, 99}, {0, -1, 100}, {-2, -4, 99}, {2, -4, 99}};
+const std::vector<std::string> REWARD_BUTTONS = {"Root/BG/btnCollect", "Root/BG/btnDoubleIncome",
+                                                 "Root/BG/btnBoost"};
+
+// The sprites of the images at or below `node`.
+void Sprites(const qs::TemplateNode& node, std::set<std::string>& out) {
+    if (const qs::ComponentDesc* image = FindComponent(node, "Image"))
+        if (image->fields.contains("sprite")) out.insert(image->fields["sprite"].get<std::string>());
+    for (const qs::TemplateNode& c : node.children)
+        Sprites(c, out);
+}
+
+TEST_F(ScreenContent, RewardLooksCountdownsAndAdvertButtonsCarryTheirIcons) {
+    qs::TemplatePtr main = LocalAssetMgr::Instance().Load_UI("MainWindow");
+    qs::TemplatePtr window = LocalAssetMgr::Instance().Load_UI("FlyRewardWindow");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(window, nullptr);
+    // The code shows the look named after the reward and hides the others; coins are the one reward.
+    const qs::TemplateNode* looks = FindNode(main->root, "Root/FlyReward/Button/fly");
+    ASSERT_NE(looks, nullptr);
+    ASSERT_EQ(looks->children.size(), 1u);
+    EXPECT_EQ(looks->children[0].name, "Bonus_3");
+    // The code shows these: the reward while it flies, a countdown while its boost runs.
+    for (const char* path : {"Root/FlyReward", "Root/AD/DoubleIncome", "Root/AD/Boost"})
+        EXPECT_FALSE(FindNode(main->root, path)->active) << path;
+    struct IconCase {
+        const qs::TemplateNode* root;
+        std::string path, sprite;
+    };
+    const std::vector<IconCase> cases = {
+        {&main->root, "Root/FlyReward/Button/fly/Bonus_3", "coinsack"},
+        {&main->root, "Root/FlyReward/Button/fly/Bonus_3", "ad"},
+        {&main->root, "Root/AD/DoubleIncome", "doubleincome"},
+        {&main->root, "Root/AD/Boost", "boost"},
+        {&window->root, "Root/BG/BG/imgIcon", "money24"},
+        {&window->root, REWARD_BUTTONS[0], "ad"},
+        {&window->root, REWARD_BUTTONS[1], "ad"},
+        {&window->root, REWARD_BUTTONS[2], "ad"},
+    };
+    for (const IconCase& c : cases) {
+        const qs::TemplateNode* node = FindNode(*c.root, c.path);
+        ASSERT_NE(node, nullptr) << c.path;
+        std::set<std::string> sprites;
+        Sprites(*node, sprites);
+        EXPECT_TRUE(sprites.count(c.sprite)) << c.path << " shows no " << c.sprite;
+    }
+    // One icon per countdown: a row showing the other boost's icon would mislead.
+    std::set<std::string> boostRow;
+    Sprites(*FindNode(main->root, "Root/AD/Boost"), boostRow);
+    EXPECT_FALSE(boostRow.count("doubleincome"));
+}
+
+TEST_F(ScreenContent, TheFlyingRewardBobsInsideItsTargetAndLeavesTheFlownNodeWhereTheCodePutsIt) {
+    GameObject* win = MakeLayout("MainWindow", WindowType::Normal);
+    ASSERT_NE(win, nullptr);
+    GameObject& fly = Child(win, "Root/FlyReward");
+    GameObject& target = Child(win, "Root/FlyReward/Button");
+    GameObject& sack = Child(win, "Root/FlyReward/Button/fly/Bonus_3/sack");
+    fly.SetActive(true);
+    const qs::Vec3 placed = FLY_TARGETS[1];
+    fly.transform().SetPosition(placed);
+    float low = 1e9f, high = -1e9f;
+    // A little more than one bob, looked at every fourth frame.
+    for (int frame = 0; frame < 110; frame += 4) {
+        Frames(4, DT);
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        EXPECT_TRUE(gametest::Near(fly.transform().position(), placed, 1e-4f))
+            << "the content moves the flown node";
+        const Box t = InCanvas(target), s = InCanvas(sack);
+        EXPECT_GE(t.width(), 144);
+        EXPECT_GE(t.height(), 144);
+        // A tap on most of the sack lands on the target.
+        const float inX = s.width() / 10, inY = s.height() / 10;
+        EXPECT_TRUE(s.x0 + inX >= t.x0 && s.x1 - inX <= t.x1 && s.y0 + inY >= t.y0 && s.y1 - inY <= t.y1)
+            << "the sack (" << s.x0 << ", " << s.y0 << ") to (" << s.x1 << ", " << s.y1
+            << ") leaves its target";
+        low = std::min(low, s.y0);
+        high = std::max(high, s.y0);
+    }
+    EXPECT_GT(high - low, 5) << "the look bobs";
+}
+
+TEST_F(ScreenContent, TheFlyingRewardsSackStaysOnScreenWhereverItSwings) {
+    GameObject* win = MakeLayout("MainWindow", WindowType::Normal);
+    ASSERT_NE(win, nullptr);
+    GameObject& fly = Child(win, "Root/FlyReward");
+    GameObject& sack = Child(win, "Root/FlyReward/Button/fly/Bonus_3/sack");
+    fly.SetActive(true);
+    for (auto [w, h] : SCREENS) {
+        SetScreen(w, h);
+        const qs::Vec2 size = CanvasSize();
+        for (const qs::Vec3& at : FLY_TARGETS) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " at (" << at.x << ", " << at.y << ")");
+            fly.transform().SetPosition(at);
+            // Through one whole bob: the sack is largest at its top.
+            for (int frame = 0; frame < 96; frame += 16) {
+                Frames(16, DT);
+                const Box s = InCanvas(sack);
+                EXPECT_TRUE(s.x0 >= -0.5f && s.x1 <= size.x + 0.5f && s.y0 >= -0.5f && s.y1 <= size.y + 0.5f)
+                    << "the sack reaches from (" << s.x0 << ", " << s.y0 << ") to (" << s.x1 << ", " << s.y1
+                    << ") of a canvas of " << size.x << " x " << size.y;
+            }
+        }
+    }
+}
+
+TEST_F(ScreenContent, TheRewardWindowStacksItsPartsApartAndPlacesEachOfItsButtons) {
+    GameObject* win = MakeLayout("FlyRewardWindow", WindowType::Modal);
+    ASSERT_NE(win, nullptr);
+    // Everything the code may show at once: the boosts' line too.
+    Child(win, "Root/BG/Text (1)").SetActive(true);
+    for (auto [w, h] : SCREENS) {
+        for (const std::string& shown : REWARD_BUTTONS) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " " << shown);
+            for (const std::string& b : REWARD_BUTTONS)
+                Child(win, b).SetActive(b == shown);
+            SetScreen(w, h);
+            // The close button and the reward's button.
+            ExpectControlsPlaced(*win, 2);
+            EXPECT_GE(InCanvas(Child(win, shown)).height(), 144);
+            const std::vector<std::string> stack = {"Root/BG/title", "Root/BG/BG", "Root/BG/Text (1)", shown};
+            for (size_t i = 0; i + 1 < stack.size(); ++i) {
+                const Box upper = InCanvas(Child(win, stack[i])), lower = InCanvas(Child(win, stack[i + 1]));
+                EXPECT_GE(upper.y0 - lower.y1, TARGET_GAP - 0.01f) << stack[i] << " over " << stack[i + 1];
+            }
+            const Box card = InCanvas(Child(win, "Root/BG/BG"));
+            const Box icon = InCanvas(Child(win, "Root/BG/BG/imgIcon"));
+            const Box count = InCanvas(Child(win, "Root/BG/BG/txtCount"));
+            for (const Box& part : {icon, count})
+                EXPECT_TRUE(part.x0 >= card.x0 && part.x1 <= card.x1 && part.y0 >= card.y0 &&
+                            part.y1 <= card.y1)
+                    << "the card holds its icon and its amount";
+            EXPECT_GE(icon.y0, count.y1) << "the amount sits below the icon";
+        }
+    }
+}
+
+TEST_F(ScreenContent, TheCountdownsSitUnderTheMapButtonAndCloseUpWhenOneEnds) {
+    GameObject* win = MakeLayout("MainWindow", WindowType::Normal);
+    ASSERT_NE(win, nullptr);
+    GameObject& income = Child(win, "Root/AD/DoubleIncome");
+    GameObject& boost = Child(win, "Root/AD/Boost");
+    for (auto [w, h] : SCREENS) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        income.SetActive(true);
+        boost.SetActive(true);
+        SetScreen(w, h);
+        const qs::Vec2 size = CanvasSize();
+        // The map button's label hangs below its face.
+        const Box map = InCanvas(Child(win, "Root/btnMap/lbl"));
+        const Box first = InCanvas(income), second = InCanvas(boost);
+        for (const Box& row : {first, second}) {
+            EXPECT_GE(row.x0, TARGET_GAP - 0.01f);
+            EXPECT_LE(row.x1, size.x / 2) << "on the left, clear of the top bar's counter";
+            EXPECT_LE(row.y1, map.y0) << "below the map button";
+            EXPECT_GE(row.y0, size.y / 2) << "in the upper half, over the port";
+        }
+        EXPECT_GT(first.y0, second.y1) << "the rows stand apart";
+        for (GameObject* row : {&income, &boost})
+            for (const char* part : {"icon", "Text"}) {
+                const Box b = InCanvas(Child(row, part)), r = InCanvas(*row);
+                EXPECT_TRUE(b.x0 >= r.x0 && b.x1 <= r.x1 && b.y0 >= r.y0 && b.y1 <= r.y1)
+                    << row->name() << "/" << part << " leaves its pill";
+            }
+        // A lone countdown takes the first place, leaving no gap under the map button.
+        income.SetActive(false);
+        Frames(1, DT);
+        EXPECT_NEAR(InCanvas(boost).y1, first.y1, 0.5f);
     }
 }
 

@@ -3,6 +3,7 @@
 // the merge screen's models and lock, and the world-switch fade.
 
 #include "boosts/FlyRewardMgr.h"
+#include "boosts/FlyRewardWindow.h"
 #include "boosts/InterstitialMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -258,4 +259,60 @@ TEST_F(Screens, NoTravelStartsWhileAMergeRuns) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 8e7 + 10);
     EXPECT_FALSE(WorldMgr::Instance().GetWorldInfo(1)->IsUnlock);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("SwitchWindow"));
+}
+
+TEST_F(Screens, ABoostRewardWindowTakenForAnAdvertStartsTheBoostAndSlidesItsButtonOut) {
+    FlyRewardWindow* window = FlyRewardWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->OpenWindow(FlyRewardType::Boost, 0);
+    Seconds(0.4f);
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("FlyRewardWindow"));
+    EXPECT_EQ(window->txtTitle->text(), "Boost");
+    EXPECT_EQ(window->txtDesc->text(), "SPEED UP FOR 5 MIN!");
+    EXPECT_FALSE(window->txtReward->gameObject().activeSelf());
+    EXPECT_TRUE(window->btnBoost->gameObject().activeSelf());
+    EXPECT_FALSE(window->btnCollect->gameObject().activeSelf());
+    EXPECT_FALSE(window->btnDoubleIncome->gameObject().activeSelf());
+    EXPECT_EQ(window->transform().Find("Root/BG")->localScale(), qs::Vec3::One()) << "scaled in";
+
+    window->OnAdClick();
+    Seconds(0.05f);
+    EXPECT_FALSE(FlyRewardMgr::Instance().BoostOpen) << "the reward comes 0.1 s after the advert";
+    Seconds(0.1f);
+    EXPECT_TRUE(FlyRewardMgr::Instance().BoostOpen);
+    Seconds(0.4f);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("FlyRewardWindow"));
+    EXPECT_FALSE(main->rightView->btnBoost->transform().parent()->gameObject().activeSelf())
+        << "the right panel's boost button slid out";
+}
+
+TEST_F(Screens, ADoubleIncomeRewardWindowReadsX2) {
+    FlyRewardWindow* window = FlyRewardWindow::Instance();
+    window->OpenWindow(FlyRewardType::DoubleIncome, 0);
+    EXPECT_EQ(window->txtTitle->text(), "Income X2");
+    EXPECT_EQ(window->txtDesc->text(), "INCOME X2 FOR 5 MIN!");
+    EXPECT_EQ(window->txtReward->text(), "X2");
+    EXPECT_TRUE(window->btnDoubleIncome->gameObject().activeSelf());
+}
+
+TEST_F(Screens, WithNoIncomeTheFlyingRewardStaysHiddenAndTheScheduleStartsAgain) {
+    WorldMgr::Instance().GetCurWorldInfo()->PersecondIncome = 0;
+    Send::SendMsg(SendType::ShowFlyReward);
+    EXPECT_FALSE(main->flyReward->IsShown());
+    EXPECT_FALSE(FlyRewardMgr::Instance().IsShowFly) << "re-armed";
+    EXPECT_EQ(FlyRewardMgr::Instance().curShowFlyTime, 0) << "the next one is a minute away";
+    WorldMgr::Instance().GetCurWorldInfo()->RefreshPersecondIncome();
+    Send::SendMsg(SendType::ShowFlyReward);
+    EXPECT_TRUE(main->flyReward->IsShown());
+    EXPECT_TRUE(FlyRewardMgr::Instance().IsShowFly);
+}
+
+TEST_F(Screens, TheCountdownReadsMinutesAndSeconds) {
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{300, "05:00"}, Case{59, "00:59"}, Case{600, "10:00"}, Case{61, "01:01"}, Case{0, "00:00"}})
+        EXPECT_EQ(TimeProgressView::FormatTime(c.seconds), c.text) << c.seconds;
 }

@@ -15,6 +15,7 @@
 #include "port/WorldMgr.h"
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowMgr.h"
+#include "ui/screens/MainWindow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,13 @@ std::string BuildStateLine() {
     j["guide"] = {{"over", guide.IsGuideOver},
                   {"inGuide", guide.IsInGuide},
                   {"step", qs::EnumName(guide.CurGuideType)}};
+    const FlyRewardProxy* fly =
+        WindowMgr::Instance().IsOpen(MainWindow::TypeName) && MainWindow::Instance() != nullptr
+            ? MainWindow::Instance()->flyReward.get()
+            : nullptr;
+    j["flyReward"] = {{"shown", fly != nullptr && fly->IsShown()},
+                      {"reward", fly != nullptr ? fly->reward : 0},
+                      {"type", qs::EnumName(fly != nullptr ? fly->curRewardType : FlyRewardType::Coin)}};
     const qs::Camera* camera = qs::Camera::main();
     j["camera"] = {{"x", camera ? camera->transform().position().x : 0.0f},
                    {"fov", camera ? camera->fieldOfView : 0.0f}};

@@ -24,6 +24,8 @@ void MainWindow::InitCtrl() {
     topView = std::make_unique<TopView>(Util::GetChild(self, "Root/Top"));
     rightView = std::make_unique<RightView>(Util::GetChild(self, "Root/Right"));
     bottomView = std::make_unique<BottomView>(Util::GetChild(self, "Root/Bottom"));
+    timePanel = std::make_unique<TimePanelProxy>(Util::GetChild(self, "Root/AD"));
+    flyReward = std::make_unique<FlyRewardProxy>(Util::GetChild(self, "Root/FlyReward"));
 
     if (qs::GameObject* p = Util::GetChild(self, "Point")) point = &p->transform();
     imgCtrl = Util::GetChildControl<qs::EventTrigger>(self, "imgCtrl");
@@ -44,12 +46,16 @@ void MainWindow::InitCtrl() {
 void MainWindow::OnPreOpen() {
     topView->OnPreOpen();
     rightView->OnPreOpen();
+    timePanel->SetData();
+    flyReward->OnOpen();
     RefreshTipShow();
     RefreshShowSellButton();
 }
 
 void MainWindow::OnClose() {
     BaseWindow::OnClose();
+    timePanel->ClearData();
+    flyReward->OnClose();
 }
 
 void MainWindow::InitMsg() {
@@ -82,6 +88,8 @@ void MainWindow::ClearMsg() {
 }
 
 void MainWindow::Update() {
+    timePanel->Update();
+    flyReward->Update();
     ShowTipUpdate();
 }
 

@@ -7,6 +7,8 @@
 // Positions handed to the coin flights are world positions of the screens' space (the UI camera's):
 // `CanvasToPosition` turns a point of the canvas into one.
 
+#include "boosts/FlyRewardProxy.h"
+#include "boosts/TimePanelProxy.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "frame/MsgArgs.h"
@@ -65,6 +67,8 @@ public:
     std::unique_ptr<TopView> topView;
     std::unique_ptr<RightView> rightView;
     std::unique_ptr<BottomView> bottomView;
+    std::unique_ptr<TimePanelProxy> timePanel;
+    std::unique_ptr<FlyRewardProxy> flyReward;
     qs::Transform* point = nullptr;
     qs::Button* btnMap = nullptr;
     qs::Button* btnSell = nullptr;
