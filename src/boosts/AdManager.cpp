@@ -1,6 +1,7 @@
 #include "boosts/AdManager.h"
 
 #include "assets/LocalAssetMgr.h"
+#include "boosts/OrvoMsgTipWindow.h"
 #include "boosts/SDKBundle.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -138,4 +139,13 @@ void AdManager::ShowPlaceholder(bool show) {
     }
     if (go->activeSelf() != show) go->SetActive(show);
     if (show) go->transform().SetAsLastSibling();
+}
+
+void AdManager::ShowRewardADOrTip(const std::string& placement, qs::Action doneCallBack) {
+    AdManager* ads = Instance();
+    if (ads == nullptr || !ads->IsRewardADReady()) {
+        OrvoMsgTipWindow::ShowNoAdTip();
+        return;
+    }
+    ads->ShowRewardAD(placement, std::move(doneCallBack));
 }

@@ -24,6 +24,9 @@ public:
     void ShowRewardAD(const std::string& placement, qs::Action doneCallBack,
                       qs::Action failedCallBack = nullptr);
     void ShowInterstitialAD();
+    // What every advert button does: a rewarded advert for `placement` when one is ready, with
+    // `doneCallBack` as its reward; otherwise the "No Ad Ready!" tip, and nothing else.
+    static void ShowRewardADOrTip(const std::string& placement, qs::Action doneCallBack);
 
     float interstitialIntervalTime = 15.0f;
     float curInterTime = 0;

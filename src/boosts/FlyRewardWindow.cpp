@@ -1,7 +1,6 @@
 #include "boosts/FlyRewardWindow.h"
 
 #include "boosts/AdManager.h"
-#include "boosts/OrvoMsgTipWindow.h"
 #include "economy/AcNumMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/ui/Button.h"
@@ -84,12 +83,7 @@ void FlyRewardWindow::OnCloseClick() {
 }
 
 void FlyRewardWindow::OnAdClick() {
-    AdManager* ads = AdManager::Instance();
-    if (ads == nullptr || !ads->IsRewardADReady()) {
-        OrvoMsgTipWindow::ShowNoAdTip();
-        return;
-    }
-    ads->ShowRewardAD(AD_PLACEMENT, [this] { SuccessAD(); });
+    AdManager::ShowRewardADOrTip(AD_PLACEMENT, [this] { SuccessAD(); });
 }
 
 void FlyRewardWindow::SuccessAD() {

@@ -1,7 +1,6 @@
 #include "ui/screens/RightView.h"
 
 #include "boosts/AdManager.h"
-#include "boosts/OrvoMsgTipWindow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "frame/Send.h"
@@ -10,12 +9,7 @@
 
 namespace {
 void ShowAdThenSend(const char* placement, SendType reward) {
-    AdManager* ads = AdManager::Instance();
-    if (ads == nullptr || !ads->IsRewardADReady()) {
-        OrvoMsgTipWindow::ShowNoAdTip();
-        return;
-    }
-    ads->ShowRewardAD(placement, [reward] { Send::SendMsg(reward); });
+    AdManager::ShowRewardADOrTip(placement, [reward] { Send::SendMsg(reward); });
 }
 } // namespace
 

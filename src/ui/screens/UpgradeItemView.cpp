@@ -2,7 +2,6 @@
 
 #include "boosts/AdManager.h"
 #include "boosts/InterstitialMgr.h"
-#include "boosts/OrvoMsgTipWindow.h"
 #include "economy/AcNumMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -71,12 +70,7 @@ void UpgradeItemView::OnClick() {
 }
 
 void UpgradeItemView::OnADClick() {
-    AdManager* ads = AdManager::Instance();
-    if (ads == nullptr || !ads->IsRewardADReady()) {
-        OrvoMsgTipWindow::ShowNoAdTip();
-        return;
-    }
-    ads->ShowRewardAD(AD_PLACEMENT, [this] {
+    AdManager::ShowRewardADOrTip(AD_PLACEMENT, [this] {
         UpgradeInfo* current = info();
         // The roster may have changed while the advert played: a full quay takes no crane and a
         // roster without three of a level has nothing to merge.
