@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the screens' content: the main, merge, switch, rating, tutorial hand, world map and battle
-windows, the tap mark, the merge screen's and the hand's clips and controllers, and the UI sprites of
-set "UI" (the map's pictures of the ports come from scripts/gen_map_pictures). The files are
-committed; run this again after changing a number here:
+"""Writes the screens' content: the main, merge, switch, rating, tutorial hand, world map, battle and
+flying reward windows, the tap mark, the clips and controllers of the merge screen, the hand and the
+flying reward, and the UI sprites of set "UI" (the map's pictures of the ports come from
+scripts/gen_map_pictures). The files are committed; run this again after changing a number here:
 
     /usr/bin/python3 scripts/gen_ui.py
 
@@ -21,6 +21,9 @@ Layout numbers the screens' code relies on (reference canvas 1080 x 1920, y up, 
   at its centre for that) or of the sell button; nothing in the window is a raycast target.
 - Map window: Root/BG/BG/List holds exactly one card per port, in world order, each with btnUnlock and
   its txtGO, imgOK and txtCount (the price's coin below txtCount).
+- The flying reward: the code flies Root/FlyReward by its world position and shows the child of
+  Root/FlyReward/Button/fly named after the reward (Bonus_3, the coins); Button/fly bobs under its own
+  player. Its window's three advert buttons share one place; the code shows one.
 """
 
 import math
