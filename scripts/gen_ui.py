@@ -1235,6 +1235,67 @@ def switch_window():
     )
 
 
+def pill_button(name, label, face, y, text_color=WHITE):
+    return el(
+        name,
+        rect((0.5, 0), (0, y), (700, 160)),
+        img(face, radius=44, raycast=True),
+        shadow(),
+        BUTTON,
+        PRESS,
+        children=[el("Text", stretch(), txt(label, 52, text_color))],
+    )
+
+
+def game_over_window():
+    # The frame's end-of-level window: the port game never ends a level, but the state exists.
+    def view(name, title, line, button):
+        return el(
+            name,
+            stretch(),
+            img("#F4F8FF", radius=56, raycast=True),
+            shadow((0, -12), "#00000066"),
+            children=[
+                el("txtTitle", rect((0.5, 1), (0, -120), (800, 100)), txt(title, 72, INK)),
+                el("txtDesc", rect((0.5, 1), (0, -220), (800, 70)), txt(line, 42, "#4A5670", bold=False)),
+                button,
+            ],
+        )
+
+    win = view("win", "WELL DONE!", "The port is ready for more.", pill_button("btnNext", "NEXT", ACCENT_DEEP, 110))
+    lose = view("lose", "TRY AGAIN", "The port is waiting for you.", pill_button("btnRestart", "RESTART", AD_BLUE, 110))
+    root = el("Root", rect(pos=(0, 60), size=(860, 560)), children=[win, lose])
+    return window_root(
+        "Win_GameOverWindow",
+        "GameOverWindow",
+        {"windowType": "Modal", "group": 0, "openAnimType": "Custom", "closeAnimType": "None", "animTime": 0.3, "mask": True},
+        [root],
+    )
+
+
+def setting_window():
+    # Opened by nothing in the port game: the frame's settings, with no behaviour of their own; a tap
+    # outside closes the window (the framework's empty-close area).
+    panel = el(
+        "BG",
+        stretch(),
+        img("#F4F8FF", radius=56, raycast=True),
+        shadow((0, -12), "#00000066"),
+        children=[
+            el("txtTitle", rect((0.5, 1), (0, -110), (700, 90)), txt("SETTINGS", 64, INK)),
+            el("txtDesc", rect((0.5, 0.5), (0, -10), (760, 70)), txt("Your progress is kept on this device.", 42, "#4A5670", bold=False)),
+            el("txtHint", rect((0.5, 0), (0, 70), (760, 60)), txt("Tap outside to close", 36, "#7A869A", bold=False)),
+        ],
+    )
+    root = el("Root", rect(pos=(0, 60), size=(860, 520)), children=[panel])
+    return window_root(
+        "Win_SettingWindow",
+        "SettingWindow",
+        {"windowType": "Modal", "group": 0, "openAnimType": "Scale", "closeAnimType": "None", "animTime": 0.25, "mask": True, "closeOnEmpty": True},
+        [root],
+    )
+
+
 TAP_EXPAND = 0.35  # seconds the mark takes to open
 TAP_FADE = (0.16, 0.24, 0.32, 0.40)  # when the dot, then each ring layer, leaves
 
@@ -1632,6 +1693,8 @@ def main():
     gc.write("AnimationController/HandWindow.json", HAND_CONTROLLER)
     gc.write("ui/Win_MapWindow.json", map_window())
     gc.write("ui/Win_BattleWindow.json", battle_window())
+    gc.write("ui/Win_GameOverWindow.json", game_over_window())
+    gc.write("ui/Win_SettingWindow.json", setting_window())
     gc.write("AnimationClip/fly_reward.json", fly_reward_clip())
     gc.write("AnimationController/FlyReward.json", FLY_REWARD_CONTROLLER)
     gc.write("ui/Win_FlyRewardWindow.json", fly_reward_window())

@@ -28,12 +28,14 @@
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowInfo.h"
 #include "ui/screens/BattleWindow.h"
+#include "ui/screens/GameOverWindow.h"
 #include "ui/screens/HandWindow.h"
 #include "ui/screens/LoadingWindow.h"
 #include "ui/screens/MainWindow.h"
 #include "ui/screens/MapWindow.h"
 #include "ui/screens/MergeWindow.h"
 #include "ui/screens/RateWindow.h"
+#include "ui/screens/SettingWindow.h"
 #include "ui/screens/SwitchWindow.h"
 
 void RegisterGameComponents() {
@@ -73,6 +75,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<HandWindow>();
     ComponentRegistry::Register<BattleWindow>();
     ComponentRegistry::Register<FlyRewardWindow>();
+    ComponentRegistry::Register<SettingWindow>();
+    ComponentRegistry::Register<GameOverWindow>();
     ComponentRegistry::Register<AnimCallback>();
     ComponentRegistry::Register<FxCoinProxy>();
     ComponentRegistry::Register<GainCoinCtrl>();

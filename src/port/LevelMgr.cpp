@@ -22,6 +22,7 @@ void LevelMgr::Init() {
 
 void LevelMgr::SetLevel(int value) {
     m_level = value > MAX_LEVEL ? 1 : value;
+    if (curLevel.level != m_level) curLevel = {m_level, false};
     LocalSave::SetInt(LEVEL, m_level);
 }
 

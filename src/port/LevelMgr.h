@@ -5,6 +5,13 @@
 #include "engine/scene/GameObject.h"
 #include "frame/Singleton.h"
 
+// The record of the level being played. The port game has no levels to win: a level counts as
+// succeeded only once something marks it so.
+struct LevelRecord {
+    int level = 1;
+    bool IsSucceed = false;
+};
+
 class LevelMgr : public Singleton<LevelMgr> {
 public:
     static constexpr const char* LEVEL = "LEVEL";
@@ -22,7 +29,12 @@ public:
     int LogLevel() const { return m_log_level; }
     void SetLogLevel(int value);
 
+    // The current level's record (its number follows SetLevel).
+    LevelRecord& CurLevel() { return curLevel; }
     qs::Ref<qs::GameObject> EnvTF;
     int m_level = 1;
     int m_log_level = 1;
+
+private:
+    LevelRecord curLevel;
 };

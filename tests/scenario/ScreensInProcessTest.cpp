@@ -13,17 +13,20 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "frame/GameStateMgr.h"
 #include "frame/Send.h"
 #include "guide/GuideMgr.h"
 #include "platform/GameHost.h"
 #include "port/ContainerMgr.h"
 #include "port/CraneMgr.h"
+#include "port/LevelMgr.h"
 #include "port/ShipMgr.h"
 #include "port/WorldMgr.h"
 #include "support/GameHostTest.h"
 #include "support/Process.h"
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowMgr.h"
+#include "ui/screens/GameOverWindow.h"
 #include "ui/screens/MainWindow.h"
 #include "ui/screens/MapWindow.h"
 #include "ui/screens/MergeWindow.h"
@@ -315,4 +318,56 @@ TEST_F(Screens, TheCountdownReadsMinutesAndSeconds) {
     for (const Case c :
          {Case{300, "05:00"}, Case{59, "00:59"}, Case{600, "10:00"}, Case{61, "01:01"}, Case{0, "00:00"}})
         EXPECT_EQ(TimeProgressView::FormatTime(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(Screens, TheGameOverWindowShowsTheLevelsOutcomeAndEitherButtonReturnsToMain) {
+    struct Case {
+        bool succeed;
+        SendType message;
+    };
+    for (const Case c : {Case{true, SendType::LevelUp}, Case{false, SendType::Replay}}) {
+        SCOPED_TRACE(c.succeed ? "won" : "lost");
+        LevelMgr::Instance().CurLevel().IsSucceed = c.succeed;
+        GameStateMgr::Instance().SwitchState(GameState::GameOver);
+        Seconds(0.5f);
+        GameOverWindow* over = GameOverWindow::Instance();
+        ASSERT_NE(over, nullptr);
+        ASSERT_TRUE(WindowMgr::Instance().IsOpen("GameOverWindow"));
+        EXPECT_EQ(over->view_WinView->activeSelf(), c.succeed);
+        EXPECT_EQ(over->view_LoseView->activeSelf(), !c.succeed);
+        struct StateAtMessage {
+            GameState seen = GameState::None;
+            void On(MsgArgs) { seen = GameStateMgr::Instance().curState; }
+        } probe;
+        Send::RegisterMsg(c.message, BroadcastCallBack::Of<&StateAtMessage::On>(&probe));
+        if (c.succeed)
+            over->OnBtnNextClick();
+        else
+            over->OnBtnReplayClick();
+        Send::UnregisterMsg(c.message, BroadcastCallBack::Of<&StateAtMessage::On>(&probe));
+        EXPECT_EQ(probe.seen, GameState::GameOver) << "the message comes before the change of state";
+        EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+        Seconds(0.5f);
+        EXPECT_TRUE(WindowMgr::Instance().IsOpen("MainWindow"));
+        EXPECT_FALSE(WindowMgr::Instance().IsOpen("GameOverWindow"));
+    }
+}
+
+TEST_F(Screens, ALevelIsNotSucceededUntilSomethingMarksIt) {
+    EXPECT_FALSE(LevelMgr::Instance().CurLevel().IsSucceed);
+    LevelMgr::Instance().CurLevel().IsSucceed = true;
+    LevelMgr::Instance().SetLevel(LevelMgr::Instance().Level() + 1);
+    EXPECT_FALSE(LevelMgr::Instance().CurLevel().IsSucceed) << "a new level starts unwon";
+}
+
+TEST_F(Screens, TheSettingsWindowOpensAndClosesWithATapOutside) {
+    WindowMgr::Instance().OpenWindow("SettingWindow");
+    Seconds(0.5f);
+    BaseWindow* settings = WindowMgr::Instance().GetWindow("SettingWindow");
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("SettingWindow"));
+    ASSERT_NE(settings->emptyClose.Get(), nullptr);
+    settings->emptyClose.Get()->GetComponent<qs::Button>()->onClick.Invoke("EmptyClose", "onClick");
+    Seconds(0.5f);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("SettingWindow"));
 }

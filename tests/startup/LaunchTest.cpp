@@ -105,10 +105,15 @@ TEST_F(StartupFixture, LoadingStateOpensTheLoadingWindow) {
     EXPECT_TRUE(WindowMgr::Instance().openList.empty());
 }
 
-TEST_F(StartupFixture, MissingStateWindowLogsAndTheSwitchEndsWithoutAWindow) {
+// A missing window is logged by the window manager (tests/windows); every state has its window here.
+TEST_F(StartupFixture, EachStateOpensItsOwnWindow) {
     LoadLaunchScene();
     qs::LogCapture cap;
-    GameStateMgr::Instance().SwitchState(GameState::GameOver);
-    EXPECT_EQ(cap.Count(LogLevel::Error, "open window fail window is null GameOverWindow"), 1);
-    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::GameOver);
+    for (auto [state, window] :
+         {std::pair{GameState::GameOver, "GameOverWindow"}, std::pair{GameState::Battle, "BattleWindow"}}) {
+        GameStateMgr::Instance().SwitchState(state);
+        EXPECT_EQ(GameStateMgr::Instance().curState, state);
+        EXPECT_TRUE(WindowMgr::Instance().IsOpen(window)) << window;
+    }
+    EXPECT_EQ(cap.CountLevel(LogLevel::Error), 0);
 }
