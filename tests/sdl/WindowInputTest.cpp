@@ -178,26 +178,28 @@ protected:
     }
 };
 
+// The window runs on real time, its frames capped at a third of a second: the waits leave a loaded
+// machine room to finish each 0.5 s zoom.
 TEST_F(WindowZoom, TheWheelAndATwoFingerPinchChangeTheFieldOfView) {
     Open();
     ASSERT_EQ(Play("wait 1\n"), 0) << err.str();
     ASSERT_FLOAT_EQ(Fov(), 60);
 
-    ASSERT_EQ(Play("wheel -1\nwait 0.7\n"), 0) << err.str();
+    ASSERT_EQ(Play("wheel -1\nwait 1.5\n"), 0) << err.str();
     EXPECT_FLOAT_EQ(Fov(), 68) << "a notch towards the player widens the view";
-    ASSERT_EQ(Play("wheel 1\nwait 0.7\n"), 0) << err.str();
+    ASSERT_EQ(Play("wheel 1\nwait 1.5\n"), 0) << err.str();
     EXPECT_FLOAT_EQ(Fov(), 60) << "a notch away narrows it";
 
     std::string closer = "fingers down 400\nframes 1\n";
     for (int apart = 360; apart >= 200; apart -= 40)
         closer += "fingers move " + std::to_string(apart) + "\nframes 1\n";
-    ASSERT_EQ(Play(closer + "frames 5\nfingers up 200\nwait 0.7\n"), 0) << err.str();
+    ASSERT_EQ(Play(closer + "frames 5\nfingers up 200\nwait 1.5\n"), 0) << err.str();
     const float wider = Fov();
     EXPECT_GT(wider, 60) << "fingers closer widen the view";
     EXPECT_LE(wider, 80);
 
     ASSERT_EQ(Play("fingers down 200\nframes 1\nfingers move 400\nframes 1\nfingers move 600\nframes 5\n"
-                   "fingers up 600\nwait 0.7\n"),
+                   "fingers up 600\nwait 1.5\n"),
               0)
         << err.str();
     EXPECT_LT(Fov(), wider) << "fingers apart narrow it";
