@@ -713,6 +713,8 @@ def map_button():
         rect((1, 1), (-16, -16), (48, 48)),
         img(WHITE, radius=24),
         shadow((0, -3), "#00000055"),
+        # The hint dot pulses, so the second port's affordability catches the eye.
+        {"type": "ScaleProxy", "MinScale": 0.85, "MaxScale": 1.2, "Speed": 5},
         children=[el("dot", rect(size=(36, 36)), img("#F0343C", radius=18))],
     )
     return el(
@@ -731,7 +733,7 @@ def map_button():
 
 
 def speed_up_hint():
-    return el("txtAcceleration", rect((0.5, 1), (0, HINT_Y), (960, 110)), txt("TAP TO SPEED UP!", 64, "#FFE45C"), shadow((4, -5), "#000000B3"))
+    return el("txtAcceleration", rect((0.5, 1), (0, HINT_Y), (960, 110)), txt("TAP TO SPEED UP!", 64, "#FFE45C"), shadow((4, -5), "#000000B3"), {"type": "FlickerProxy"})
 
 
 def countdowns():

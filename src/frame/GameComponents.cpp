@@ -6,7 +6,11 @@
 #include "boosts/OrvoMsgTipWindow.h"
 #include "economy/GainCoinCtrl.h"
 #include "effects/ClickEffectProxy.h"
+#include "effects/FlickerProxy.h"
+#include "effects/FloatProxy.h"
 #include "effects/GetObjectProxy.h"
+#include "effects/RotateProxy.h"
+#include "effects/ScaleProxy.h"
 #include "effects/TimeDelayCtrl.h"
 #include "engine/anim/Animation.h"
 #include "engine/content/ComponentRegistry.h"
@@ -62,6 +66,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AdManager>();
     ComponentRegistry::Register<GetObjectProxy>();
     ComponentRegistry::Register<ClickEffectProxy>();
+    ComponentRegistry::Register<FlickerProxy>();
+    ComponentRegistry::Register<FloatProxy>();
+    ComponentRegistry::Register<ScaleProxy>();
+    ComponentRegistry::Register<RotateProxy>();
     ComponentRegistry::Register<WindowInfo>();
     ComponentRegistry::Register<UIRootTwoD>();
     ComponentRegistry::Register<UIEnableAnim>();
