@@ -132,13 +132,12 @@ void ShipView::PutContainer(qs::Transform* startPos, int level, double reward) {
 void ShipView::ShowContainerEffect() {
     size_t n = containerList.size();
     int coins = n <= 10 ? 3 : (n <= 20 ? 2 : 1);
+    // Only an open main screen has a gold counter for the coins to fly to.
+    MainWindow* main = MainWindow::OpenInstance();
     for (Container* c : containerList) {
         qs::GameObject* go = c->ItemGO.Get();
         if (go == nullptr) continue;
         qs::Vec3 canvas = TransformHelper::WorldToCanvas(go->transform().position());
-        // Only an open main screen has a gold counter for the coins to fly to.
-        MainWindow* main =
-            WindowMgr::Instance().IsOpen(MainWindow::TypeName) ? MainWindow::Instance() : nullptr;
         qs::Vec3 at = main != nullptr ? main->CanvasToPosition(canvas) : canvas;
         Send::SendMsg(SendType::ShowFlyEffect, {at, int32_t{coins}});
     }

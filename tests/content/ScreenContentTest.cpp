@@ -54,27 +54,27 @@ const std::vector<std::string> SPRITES = {
 // The world map's pictures of the ports, in world order, cut from the game's screenshots.
 const std::vector<std::string> PORT_PICTURES = {"port_0", "port_1"};
 
-struct PathSpec {
+struct RequiredPath {
     std::string path;
     std::vector<std::string> components;
 };
 
-struct LayoutSpec {
+struct RequiredLayout {
     std::string window;
-    std::vector<PathSpec> paths;
+    std::vector<RequiredPath> paths;
 };
 
 constexpr const char* MAP_LIST = "Root/BG/BG/List";
 // What the map's code looks up below each card.
-const std::vector<PathSpec> MAP_CARD_PATHS = {
+const std::vector<RequiredPath> MAP_CARD_PATHS = {
     {"btnUnlock", {"Button", "Image", "Shadow"}},
     {"btnUnlock/txtGO", {"Text"}},
     {"btnUnlock/imgOK", {"Image"}},
     {"btnUnlock/txtCount", {"Text"}},
 };
 
-std::vector<PathSpec> MainWindowPaths() {
-    std::vector<PathSpec> v = {
+std::vector<RequiredPath> MainWindowPaths() {
+    std::vector<RequiredPath> v = {
         {"imgCtrl", {"Image", "EventTrigger"}},
         {"Point", {"RectTransform"}},
         {"Root", {"RectTransform"}},
@@ -110,8 +110,8 @@ std::vector<PathSpec> MainWindowPaths() {
     return v;
 }
 
-const std::vector<LayoutSpec>& Layouts() {
-    static const std::vector<LayoutSpec> layouts = {
+const std::vector<RequiredLayout>& Layouts() {
+    static const std::vector<RequiredLayout> layouts = {
         {"MainWindow", MainWindowPaths()},
         {"MergeWindow",
          {{"bg", {"AnimationPlayer", "AnimCallback"}},
@@ -372,7 +372,7 @@ protected:
 
 TEST_F(ScreenContent, EveryLayoutTemplateClipControllerAndSpriteLoadsWithoutALogLine) {
     qs::LogCapture cap;
-    for (const LayoutSpec& layout : Layouts())
+    for (const RequiredLayout& layout : Layouts())
         EXPECT_NE(LocalAssetMgr::Instance().Load_UI(layout.window), nullptr) << layout.window;
     EXPECT_NE(LocalAssetMgr::Instance().Load_Template("Item/Click_BG"), nullptr);
     struct ClipCase {
@@ -416,17 +416,17 @@ TEST_F(ScreenContent, EveryLayoutTemplateClipControllerAndSpriteLoadsWithoutALog
 }
 
 TEST_F(ScreenContent, LayoutsHoldEveryElementTheScreensLookUpWithItsComponents) {
-    for (const LayoutSpec& layout : Layouts()) {
+    for (const RequiredLayout& layout : Layouts()) {
         qs::TemplatePtr t = LocalAssetMgr::Instance().Load_UI(layout.window);
         ASSERT_NE(t, nullptr) << layout.window;
         EXPECT_NE(FindComponent(t->root, layout.window), nullptr) << layout.window << " lacks its behaviour";
         EXPECT_NE(FindComponent(t->root, "WindowInfo"), nullptr) << layout.window;
-        for (const PathSpec& spec : layout.paths) {
-            const qs::TemplateNode* node = FindNode(t->root, spec.path);
-            ASSERT_NE(node, nullptr) << layout.window << ": " << spec.path;
-            for (const std::string& type : spec.components)
+        for (const RequiredPath& required : layout.paths) {
+            const qs::TemplateNode* node = FindNode(t->root, required.path);
+            ASSERT_NE(node, nullptr) << layout.window << ": " << required.path;
+            for (const std::string& type : required.components)
                 EXPECT_NE(FindComponent(*node, type), nullptr)
-                    << layout.window << ": " << spec.path << " has no " << type;
+                    << layout.window << ": " << required.path << " has no " << type;
         }
     }
 }
@@ -805,11 +805,11 @@ TEST_F(ScreenContent, TheMapHoldsOneCardPerPortWithItsPictureAndTheButtonsParts)
     for (size_t i = 0; i < list->children.size(); ++i) {
         const qs::TemplateNode& card = list->children[i];
         SCOPED_TRACE(card.name);
-        for (const PathSpec& spec : MAP_CARD_PATHS) {
-            const qs::TemplateNode* node = FindNode(card, spec.path);
-            ASSERT_NE(node, nullptr) << spec.path;
-            for (const std::string& type : spec.components)
-                EXPECT_NE(FindComponent(*node, type), nullptr) << spec.path << " has no " << type;
+        for (const RequiredPath& required : MAP_CARD_PATHS) {
+            const qs::TemplateNode* node = FindNode(card, required.path);
+            ASSERT_NE(node, nullptr) << required.path;
+            for (const std::string& type : required.components)
+                EXPECT_NE(FindComponent(*node, type), nullptr) << required.path << " has no " << type;
         }
         std::vector<std::string> pictures;
         find(card, "", PORT_PICTURES[i], pictures);

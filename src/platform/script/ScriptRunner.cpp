@@ -7,7 +7,6 @@
 #include "platform/script/ScriptUi.h"
 #include "platform/script/StateLine.h"
 #include "port/WorldMgr.h"
-#include "ui/framework/WindowMgr.h"
 #include "ui/screens/MainWindow.h"
 
 #include <algorithm>
@@ -248,8 +247,8 @@ bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
         // What the sell button does: the uncollected money becomes gold and the ships are emptied (with
         // the button's own steps while the main screen is open).
         if (!arity(0)) return false;
-        if (WindowMgr::Instance().IsOpen(MainWindow::TypeName) && MainWindow::Instance() != nullptr)
-            MainWindow::Instance()->OnSellClick();
+        if (MainWindow* main = MainWindow::OpenInstance())
+            main->OnSellClick();
         else
             WorldMgr::Instance().CollectMoney();
     } else if (cmd == "quit") {

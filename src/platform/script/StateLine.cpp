@@ -81,10 +81,8 @@ std::string BuildStateLine() {
     j["guide"] = {{"over", guide.IsGuideOver},
                   {"inGuide", guide.IsInGuide},
                   {"step", qs::EnumName(guide.CurGuideType)}};
-    const FlyRewardProxy* fly =
-        WindowMgr::Instance().IsOpen(MainWindow::TypeName) && MainWindow::Instance() != nullptr
-            ? MainWindow::Instance()->flyReward.get()
-            : nullptr;
+    const MainWindow* main = MainWindow::OpenInstance();
+    const FlyRewardProxy* fly = main != nullptr ? main->flyReward.get() : nullptr;
     j["flyReward"] = {{"shown", fly != nullptr && fly->IsShown()},
                       {"reward", fly != nullptr ? fly->reward : 0},
                       {"type", qs::EnumName(fly != nullptr ? fly->curRewardType : FlyRewardType::Coin)}};

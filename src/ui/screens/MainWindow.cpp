@@ -170,6 +170,10 @@ void MainWindow::ShowTipUpdate() {
     }
 }
 
+MainWindow* MainWindow::OpenInstance() {
+    return WindowMgr::Instance().IsOpen(TypeName) ? Instance() : nullptr;
+}
+
 qs::Vec3 MainWindow::GetSellButtonPos() const {
     return btnSell != nullptr ? btnSell->transform().position() : qs::Vec3{};
 }

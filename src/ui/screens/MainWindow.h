@@ -57,6 +57,9 @@ public:
     void RefreshTipShow();
     void ShowTipUpdate();
 
+    // The main screen while it is open, else nothing (and nothing is made).
+    static MainWindow* OpenInstance();
+
     qs::Vec3 GetSellButtonPos() const;
     // The world position of a point of the canvas (origin at the screen's centre, canvas units).
     qs::Vec3 CanvasToPosition(qs::Vec3 canvasPos);
