@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     app.add_option("--ad-seconds", adSeconds,
                    "Seconds a simulated advert plays (default 0 headless, 3 windowed)")
         ->check(CLI::NonNegativeNumber);
+    std::string lang;
+    app.add_option("--lang", lang, "Language of the screens: en or zh (default: the system's)")
+        ->check(CLI::IsMember({"en", "zh"}));
     app.add_option("--log-level", logLevel, "Lowest log level printed: info, warn or error")
         ->check(CLI::IsMember({"info", "warn", "warning", "error"}));
     try {
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     qs::log::ParseLevel(logLevel, options.game.logLevel);
     qs::ParseAdMode(ads, options.game.adMode);
     options.game.adSeconds = adSeconds;
+    if (!lang.empty()) options.game.language = LangMgr::Parse(lang);
 
     if (!headless) {
         WindowOptions window;

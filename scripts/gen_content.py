@@ -995,6 +995,11 @@ def world(index):
         scenery.append(world0_props(rng))
     else:
         scenery.append(world1_props(rng))
+        # The second port's props and yard stacks drop into place the first time the player enters it
+        # after buying it.
+        unlocking = [scenery[2]] + [p for quay in scenery[:2] for p in quay["children"] if p["name"] == "Yard" and p.get("children")]
+        for pieces in unlocking:
+            pieces.setdefault("components", []).append({"type": "UnlockAnimProxy"})
     w = node(
         f"World_{index}",
         children=[

@@ -654,6 +654,30 @@ def txt(text, size, color=WHITE, bold=True, align="MiddleCenter"):
     return c
 
 
+def screen_texts():
+    """The keys of the language table: the English screen texts that have a Chinese text."""
+    lines = (CONTENT / "refdata" / "language").read_text(encoding="utf-8").splitlines()
+    return {line.split("\t")[0].strip() for line in lines[2:] if line.strip()}
+
+
+def localised(tree, code_set=()):
+    """Puts a LangProxy beside every label whose layout text is a screen text, so it shows in the
+    player's language; labels named in `code_set` have their texts set by code, which looks them up."""
+    keys = screen_texts()
+
+    def visit(n):
+        comps = n.get("components", [])
+        label = next((c for c in comps if c["type"] == "Text"), None)
+        if label and label["text"] in keys and n["name"] not in code_set:
+            if not any(c["type"] == "LangProxy" for c in comps):
+                comps.append({"type": "LangProxy"})
+        for child in n.get("children", []):
+            visit(child)
+
+    visit(tree)
+    return tree
+
+
 def shadow(dist=(0, -8), color="#00000066"):
     return {"type": "Shadow", "effectColor": color, "effectDistance": list(dist)}
 
@@ -898,7 +922,16 @@ def fly_reward():
         img("#FFC93C", sprite="glow", raycast=True),
         BUTTON,
         PRESS,
-        children=[el("fly", stretch(), {"type": "AnimationPlayer", "controller": "FlyReward"}, children=[sack])],
+        # The look bobs about its place (one cycle of the clip's pulse) while the flight moves the button.
+        children=[
+            el(
+                "fly",
+                stretch(),
+                {"type": "AnimationPlayer", "controller": "FlyReward"},
+                {"type": "FloatProxy", "FloatMul": FLY_BOB / 2, "FloatSpeed": gc.r(2 * math.pi / FLY_CYCLE)},
+                children=[sack],
+            )
+        ],
     )
     # Inactive: the code shows it when a reward flies.
     return el("FlyReward", rect(size=(FLY_SIZE, FLY_SIZE)), active=False, children=[button])
@@ -907,7 +940,6 @@ def fly_reward():
 def fly_reward_clip():
     top = FLY_CYCLE / 2
     curves = [
-        curve("", "position", [(0, (0, 0, 0)), (top, (0, FLY_BOB, 0)), (FLY_CYCLE, (0, 0, 0))]),
         curve("Bonus_3/sack", "scale", [(0, 1), (top, FLY_PULSE), (FLY_CYCLE, 1)]),
         curve("Bonus_3/rays", "rotation", [(0, (0, 0, 0)), (FLY_CYCLE, (0, 0, -RAY_TURN))], "linear"),
     ]
@@ -1683,23 +1715,23 @@ def check_fly_reward():
 
 def main():
     check_layout()
-    gc.write("ui/Win_MainWindow.json", main_window())
-    gc.write("ui/Win_MergeWindow.json", merge_window())
-    gc.write("ui/Win_SwitchWindow.json", switch_window())
-    gc.write("ui/Win_RateWindow.json", rate_window())
+    gc.write("ui/Win_MainWindow.json", localised(main_window()))
+    gc.write("ui/Win_MergeWindow.json", localised(merge_window()))
+    gc.write("ui/Win_SwitchWindow.json", localised(switch_window()))
+    gc.write("ui/Win_RateWindow.json", localised(rate_window()))
     gc.write("Prefab/Item/Click_BG.json", tap_mark())
     gc.write("AnimationClip/merge_window.json", merge_clip())
     gc.write("AnimationController/MergeWindow.json", MERGE_CONTROLLER)
-    gc.write("ui/Win_HandWindow.json", hand_window())
+    gc.write("ui/Win_HandWindow.json", localised(hand_window()))
     gc.write("AnimationClip/guide_hand.json", hand_clip())
     gc.write("AnimationController/HandWindow.json", HAND_CONTROLLER)
-    gc.write("ui/Win_MapWindow.json", map_window())
-    gc.write("ui/Win_BattleWindow.json", battle_window())
-    gc.write("ui/Win_GameOverWindow.json", game_over_window())
-    gc.write("ui/Win_SettingWindow.json", setting_window())
+    gc.write("ui/Win_MapWindow.json", localised(map_window()))
+    gc.write("ui/Win_BattleWindow.json", localised(battle_window()))
+    gc.write("ui/Win_GameOverWindow.json", localised(game_over_window()))
+    gc.write("ui/Win_SettingWindow.json", localised(setting_window()))
     gc.write("AnimationClip/fly_reward.json", fly_reward_clip())
     gc.write("AnimationController/FlyReward.json", FLY_REWARD_CONTROLLER)
-    gc.write("ui/Win_FlyRewardWindow.json", fly_reward_window())
+    gc.write("ui/Win_FlyRewardWindow.json", localised(fly_reward_window(), ("title", "Text (1)")))
     gc.write("AnimationClip/fly_reward_window.json", reward_rays_clip())
     gc.write("AnimationController/FlyRewardWindow.json", FLY_REWARD_WINDOW_CONTROLLER)
     write_sprites()

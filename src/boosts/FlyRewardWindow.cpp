@@ -35,16 +35,16 @@ void FlyRewardWindow::OpenWindow(FlyRewardType type, int _reward) {
     SetShown(txtDesc, type != FlyRewardType::Coin);
     switch (type) {
     case FlyRewardType::Coin:
-        if (txtTitle != nullptr) txtTitle->SetText("FREE CASH");
+        Util::SetLangText(txtTitle, "FREE CASH");
         if (txtReward != nullptr) txtReward->SetText(AcNumMgr::ACNum(reward, false, 3));
         break;
     case FlyRewardType::Boost:
-        if (txtTitle != nullptr) txtTitle->SetText("Boost");
-        if (txtDesc != nullptr) txtDesc->SetText("SPEED UP FOR 5 MIN!");
+        Util::SetLangText(txtTitle, "Boost");
+        Util::SetLangText(txtDesc, "SPEED UP FOR 5 MIN!");
         break;
     case FlyRewardType::DoubleIncome:
-        if (txtTitle != nullptr) txtTitle->SetText("Income X2");
-        if (txtDesc != nullptr) txtDesc->SetText("INCOME X2 FOR 5 MIN!");
+        Util::SetLangText(txtTitle, "Income X2");
+        Util::SetLangText(txtDesc, "INCOME X2 FOR 5 MIN!");
         if (txtReward != nullptr) txtReward->SetText("X2");
         break;
     }

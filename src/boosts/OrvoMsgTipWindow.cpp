@@ -21,7 +21,7 @@ qs::Routine CloseAfter(qs::Ref<OrvoMsgTipWindow> window, float wait) {
 
 void OrvoMsgTipWindow::ShowNoAdTip() {
     OrvoMsgTipWindow* window = Instance();
-    if (window != nullptr && window->txtTitle != nullptr) window->txtTitle->SetText(NO_AD_TIP);
+    if (window != nullptr && window->txtTitle != nullptr) Util::SetLangText(window->txtTitle, NO_AD_TIP);
     WindowMgr::Instance().OpenWindow<OrvoMsgTipWindow>();
 }
 

@@ -9,9 +9,11 @@
 #include "effects/FlickerProxy.h"
 #include "effects/FloatProxy.h"
 #include "effects/GetObjectProxy.h"
+#include "effects/LangProxy.h"
 #include "effects/RotateProxy.h"
 #include "effects/ScaleProxy.h"
 #include "effects/TimeDelayCtrl.h"
+#include "effects/UnlockAnimProxy.h"
 #include "engine/anim/Animation.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/fx/FxComponents.h"
@@ -70,6 +72,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<FloatProxy>();
     ComponentRegistry::Register<ScaleProxy>();
     ComponentRegistry::Register<RotateProxy>();
+    ComponentRegistry::Register<LangProxy>();
+    ComponentRegistry::Register<UnlockAnimProxy>();
     ComponentRegistry::Register<WindowInfo>();
     ComponentRegistry::Register<UIRootTwoD>();
     ComponentRegistry::Register<UIEnableAnim>();

@@ -1,5 +1,6 @@
 #pragma once
-// Loads every reference table of the game during start-up. The port game has one: the number units.
+// Loads every reference table of the game during start-up: the number units and the screens' texts
+// in the languages the game speaks.
 
 #include "persistence/BaseRefDataMgr.h"
 

@@ -29,6 +29,7 @@ GameHost::~GameHost() {
 int GameHost::Start(const GameOptions& options) {
     qs::log::Init(options.logLevel);
     qs::Random::Seed(options.seed);
+    LangMgr::Instance().SetCurrent(options.language.value_or(LangMgr::FromEnvironment()));
     qs::Screen::width = options.screenWidth;
     qs::Screen::height = options.screenHeight;
     if (options.contentDir) qs::Content::SetRoot(*options.contentDir);

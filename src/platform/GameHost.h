@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/services/AdService.h"
+#include "template/LangMgr.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,8 @@ struct GameOptions {
     qs::AdMode adMode = qs::AdMode::Ready;
     // Real seconds a simulated advert plays.
     float adSeconds = 0;
+    // The screens' language; nothing follows the system's locale.
+    std::optional<Language> language;
 };
 
 // Exit codes of the program.

@@ -4,6 +4,7 @@
 #include "economy/CurrencyMgr.h"
 #include "frame/Send.h"
 #include "port/LevelMgr.h"
+#include "ui/screens/SwitchWindow.h"
 
 void WorldMgr::InitMsg() {
     Send::RegisterMsg(SendType::ToWorld, BroadcastCallBack::Of<&WorldMgr::OnToWorld>(this));
@@ -72,13 +73,17 @@ void WorldMgr::OnToWorld(MsgArgs _objs) {
     int index = ArgInt(_objs, 0);
     WorldInfo* target = GetWorldInfo(index);
     if (target == nullptr) return;
-    if (index >= static_cast<int>(viewList.size())) AddWorldView(*target);
+    // A world's view is made on its first entry after it was bought; its scenery then drops in.
+    const bool firstEntry = index >= static_cast<int>(viewList.size());
+    if (firstEntry) AddWorldView(*target);
     Send::SendMsg(SendType::SaveGame);
     if (WorldView* cur = GetCurWorldView())
         if (qs::GameObject* go = cur->ItemGO.Get()) go->SetActive(false);
     CurWorldIndex = index;
     if (WorldView* next = GetCurWorldView())
         if (qs::GameObject* go = next->ItemGO.Get()) go->SetActive(true);
+    if (firstEntry)
+        if (WorldView* next = GetCurWorldView()) next->PlayUnlockAnim(SwitchWindow::HOLD_SECONDS);
     LevelMgr::Instance().ChangeWorldReload();
     Send::SendMsg(SendType::ResetBottomData);
     Send::SendMsg(SendType::RefreshBottomView);

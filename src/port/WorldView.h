@@ -12,6 +12,9 @@ public:
     explicit WorldView(qs::GameObject* itemgo);
 
     qs::Transform* GetCranePoint(int index) const;
+    // The world's first entry since it was bought: its unlockable scenery is hidden now and drops in
+    // after `delay` seconds (when the switch's cover begins to lift).
+    void PlayUnlockAnim(float delay);
 
     qs::Ref<qs::GameObject> ItemGO;
     WorldInfo* worldInfo = nullptr;

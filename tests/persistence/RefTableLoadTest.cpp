@@ -1,6 +1,7 @@
 #include "content/TempContentRoot.h"
 #include "engine/core/Log.h"
 #include "persistence/RefDataMgr.h"
+#include "persistence/RefLanguage.h"
 #include "persistence/RefUnits.h"
 #include "scene/FoundationTest.h"
 
@@ -137,9 +138,11 @@ TEST_F(RefTableLoad, RefDataMgrInitIsARoutineThatLoadsEveryTable) {
     std::vector<std::string> info;
     for (const auto& line : cap.Lines())
         if (line.level == LogLevel::Info) info.push_back(line.text);
-    ASSERT_EQ(info.size(), 3u);
+    ASSERT_EQ(info.size(), 4u);
     EXPECT_EQ(info[0], "RefDataMgr Init Start!!!");
     EXPECT_EQ(info[1], "LoadTable:<units> end !!! cnt:" + std::to_string(RefUnits::cacheMap().size()));
-    EXPECT_EQ(info[2], "RefDataMgr Init End!!!");
+    EXPECT_EQ(info[2], "LoadTable:<language> end !!! cnt:" + std::to_string(RefLanguage::cacheMap().size()));
+    EXPECT_GT(RefLanguage::cacheMap().size(), 30u);
+    EXPECT_EQ(info[3], "RefDataMgr Init End!!!");
     EXPECT_EQ(cap.CountLevel(LogLevel::Error), 0);
 }

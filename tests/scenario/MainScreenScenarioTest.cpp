@@ -246,6 +246,24 @@ TEST_F(MainScreen, TheSpeedUpHintShowsAfterFortySecondsWithoutATapOnceTheTutoria
     EXPECT_FALSE(r.Ui(2)["active"].get<bool>());
 }
 
+TEST_F(MainScreen, TheSpeedUpHintBlinksWhileItShows) {
+    SeedTutorialOver();
+    // Over one blink (about 2.1 s) in steps of a tenth of a second the hint fades out and in again.
+    std::string script = "wait 41\n";
+    for (int i = 0; i < 22; ++i)
+        script += "ui MainWindow Root/txtAcceleration\nwait 0.1\n";
+    Played r = Play(script);
+    float low = 1, high = 0;
+    for (int i = 0; i < 22; ++i) {
+        ASSERT_TRUE(r.Ui(i)["active"].get<bool>());
+        const float alpha = r.Ui(i)["alpha"].get<float>();
+        low = std::min(low, alpha);
+        high = std::max(high, alpha);
+    }
+    EXPECT_LT(low, 0.15f);
+    EXPECT_GT(high, 0.85f);
+}
+
 TEST_F(MainScreen, TheMapHintDotShowsOnceTheSecondPortIsAffordable) {
     for (auto [gold, shown] : {std::pair{8e7, true}, std::pair{8e7 - 1, false}}) {
         SeedGold(gold);

@@ -45,7 +45,7 @@ TEST_P(WindowScreenshot, ShowsWhatTheScenePlaces) {
 
     int shots = 0;
     const int status = Run(script, [&](ScriptRunner& runner) {
-        runner.AddCommand("show", 1, [](std::span<const std::string_view> args) {
+        runner.AddCommand("activate", 1, [](std::span<const std::string_view> args) {
             qs::GameObject* go = qs::Scene::Current().Find(args[0]);
             if (go == nullptr) return "the scene has no " + std::string(args[0]);
             go->SetActive(true);

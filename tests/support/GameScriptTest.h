@@ -4,6 +4,7 @@
 
 #include "support/Process.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -57,6 +58,8 @@ protected:
     Played Play(const std::string& script, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> args = {"--headless", "--data-dir", data->str(), "--script", "-"};
         args.insert(args.end(), extra.begin(), extra.end());
+        // The screens read in English whatever this machine's locale, unless a test asks otherwise.
+        if (std::find(extra.begin(), extra.end(), "--lang") == extra.end()) args.insert(args.end(), {"--lang", "en"});
         auto r = RunGame(args, "wait 1\n" + script);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;

@@ -1,12 +1,15 @@
 #include "platform/script/ScriptRunner.h"
 
+#include "engine/content/Content.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdService.h"
+#include "frame/GameStateMgr.h"
 #include "frame/Send.h"
 #include "platform/GameHost.h"
 #include "platform/script/ScriptUi.h"
 #include "platform/script/StateLine.h"
 #include "port/WorldMgr.h"
+#include "ui/framework/WindowMgr.h"
 #include "ui/screens/MainWindow.h"
 
 #include <algorithm>
@@ -251,6 +254,22 @@ bool ScriptRunner::Execute(std::string_view line, GameHost& host, Want& want) {
             main->OnSellClick();
         else
             WorldMgr::Instance().CollectMoney();
+    } else if (cmd == "show") {
+        // Opens a window by its name, as the game's own code would (a name such as SettingWindow).
+        if (!arity(1)) return false;
+        if (!qs::Content::Exists("ui/Win_" + std::string(w[1]), {".json"})) {
+            Fail("show: no window named \"" + std::string(w[1]) + "\"");
+            return false;
+        }
+        WindowMgr::Instance().OpenWindow(w[1]);
+    } else if (cmd == "gamestate") {
+        if (!arity(1)) return false;
+        auto state = qs::EnumParse<GameState>(w[1]);
+        if (!state || *state == GameState::None) {
+            Fail("gamestate takes Loading, Main, Battle or GameOver, not \"" + std::string(w[1]) + "\"");
+            return false;
+        }
+        GameStateMgr::Instance().SwitchState(*state);
     } else if (cmd == "quit") {
         if (!arity(0)) return false;
         want = Want::Quit;

@@ -3,6 +3,7 @@
 #include "assets/LocalAssetMgr.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "template/LangMgr.h"
 
 qs::GameObject* Util::GetChild(qs::GameObject* obj, std::string_view path) {
     if (obj == nullptr) return nullptr;
@@ -95,4 +96,8 @@ qs::Tween Util::TweenAnchoredX(qs::RectTransform* rt, float to, float duration) 
 
 qs::Tween Util::TweenAnchoredY(qs::RectTransform* rt, float to, float duration) {
     return TweenAnchoredAxis(rt, 1, to, duration);
+}
+
+void Util::SetLangText(qs::Text* text, std::string_view key) {
+    if (text != nullptr) text->SetText(LangMgr::Instance().GetText(key));
 }

@@ -34,6 +34,9 @@ public:
     static void SetSprite(qs::Image* image, std::string_view spriteName, std::string_view atlasName,
                           bool setNative);
 
+    // Shows the current language's text for `key` on the label, if there is one.
+    static void SetLangText(qs::Text* text, std::string_view key);
+
     template <typename... Args>
     static void SetTextFormat(qs::Text* text, fmt::format_string<Args...> format, Args&&... args) {
         if (text != nullptr) text->SetText(fmt::format(format, std::forward<Args>(args)...));

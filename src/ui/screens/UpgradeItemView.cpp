@@ -39,8 +39,10 @@ UpgradeInfo* UpgradeItemView::info() const {
 void UpgradeItemView::Refresh() {
     UpgradeInfo* current = info();
     if (current == nullptr) return;
-    if (txtGold != nullptr)
-        txtGold->SetText(current->IsMax() ? "Max" : AcNumMgr::ACNum(current->GetCost(), false, 3));
+    if (current->IsMax())
+        Util::SetLangText(txtGold, "Max");
+    else if (txtGold != nullptr)
+        txtGold->SetText(AcNumMgr::ACNum(current->GetCost(), false, 3));
     CheckButton();
 }
 
