@@ -727,7 +727,7 @@ def top_bar():
         shadow((0, -4), "#00000080"),
     )
     cash = el("imgCash", rect((0, 0.5), (62, 0), (132, 132)), img(sprite="cash", aspect=True))
-    bg = el("bg", stretch(), img(NAVY, 0.92, radius=TOP_H / 2), shadow((0, -6)), children=[cash, money])
+    bg = el("bg", stretch(), img(NAVY, 0.92, radius=TOP_H / 2), shadow((0, -6)), {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1}, children=[cash, money])
     return el("Top", rect((0.5, 1), (0, TOP_Y), (600, TOP_H), pivot=(0.5, 1)), children=[bg])
 
 
@@ -1141,7 +1141,7 @@ def merge_window():
         children=[
             el("rays", rect(pos=RESULT_POS[:2], size=(1300, 1300)), img("#FFE9A6", 0.55, sprite="rays"), active=False),
             el("glow", rect(pos=RESULT_POS[:2], size=(1000, 1000)), img("#FFD66B", 0.7, sprite="glow")),
-            el("fish", stretch(), children=[shipbox]),
+            el("fish", stretch(), {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1}, children=[shipbox]),
             el("flash", rect(pos=RESULT_POS[:2], size=(700, 700)), img(WHITE, 0.95, sprite="glow"), active=False),
             fx_burst(),
             el("txtMerge", rect(pos=(0, 640), size=(960, 150)), title, shadow((5, -7), "#000000A0")),
@@ -1243,6 +1243,7 @@ def rate_window():
         stretch(),
         img("#F4F8FF", radius=56, raycast=True),
         shadow((0, -12), "#00000066"),
+        {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1},
         children=[
             el("txtTitle", rect((0.5, 1), (0, -110), (840, 90)), txt("Enjoying Quayside?", 64, INK)),
             el("txtDesc", rect((0.5, 1), (0, -200), (820, 70)), txt("Would you rate us in the store?", 42, "#4A5670", bold=False)),
@@ -1289,6 +1290,7 @@ def game_over_window():
             stretch(),
             img("#F4F8FF", radius=56, raycast=True),
             shadow((0, -12), "#00000066"),
+            {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1},
             children=[
                 el("txtTitle", rect((0.5, 1), (0, -120), (800, 100)), txt(title, 72, INK)),
                 el("txtDesc", rect((0.5, 1), (0, -220), (800, 70)), txt(line, 42, "#4A5670", bold=False)),
@@ -1315,6 +1317,7 @@ def setting_window():
         stretch(),
         img("#F4F8FF", radius=56, raycast=True),
         shadow((0, -12), "#00000066"),
+        {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1},
         children=[
             el("txtTitle", rect((0.5, 1), (0, -110), (700, 90)), txt("SETTINGS", 64, INK)),
             el("txtDesc", rect((0.5, 0.5), (0, -10), (760, 70)), txt("Your progress is kept on this device.", 42, "#4A5670", bold=False)),
@@ -1498,6 +1501,7 @@ def map_window():
         stretch(),
         img(PANEL_TINT, radius=56, raycast=True),
         shadow((0, -12), "#00000066"),
+        {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1},
         children=[
             el("icon", rect((0.5, 1), (-282, title_y), (104, 104)), img(sprite="map", aspect=True)),
             el("txtTitle", rect((0.5, 1), (60, title_y), (560, 100)), txt("WORLD MAP", 76, INK)),

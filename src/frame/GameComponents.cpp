@@ -5,11 +5,15 @@
 #include "boosts/FlyRewardWindow.h"
 #include "boosts/OrvoMsgTipWindow.h"
 #include "economy/GainCoinCtrl.h"
+#include "effects/Adapt.h"
+#include "effects/AnimText.h"
+#include "effects/CanBeAttackProxy.h"
 #include "effects/ClickEffectProxy.h"
 #include "effects/FlickerProxy.h"
 #include "effects/FloatProxy.h"
 #include "effects/GetObjectProxy.h"
 #include "effects/LangProxy.h"
+#include "effects/MoveRotateProxy.h"
 #include "effects/RotateProxy.h"
 #include "effects/ScaleProxy.h"
 #include "effects/TimeDelayCtrl.h"
@@ -72,6 +76,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<FloatProxy>();
     ComponentRegistry::Register<ScaleProxy>();
     ComponentRegistry::Register<RotateProxy>();
+    ComponentRegistry::Register<MoveRotateProxy>();
+    ComponentRegistry::Register<CanBeAttackProxy>();
+    ComponentRegistry::Register<Adapt>();
+    ComponentRegistry::Register<AnimText>();
     ComponentRegistry::Register<LangProxy>();
     ComponentRegistry::Register<UnlockAnimProxy>();
     ComponentRegistry::Register<WindowInfo>();

@@ -35,6 +35,7 @@ bool Text::LoadFields(const nlohmann::json& fields, std::string& error) {
         .Enum("alignment", alignment)
         .Bool("richText", rich)
         .Bool("bold", bold);
+    ReadMoreFields(r);
     if (!r.Finish()) return false;
     source = std::move(value);
     Reparse();
