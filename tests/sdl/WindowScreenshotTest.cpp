@@ -1,15 +1,17 @@
 // The window plays a fresh save for a few seconds and its screenshots are checked against the scene,
 // as tests/sdl/checks/*.json describe: each file names its content, its window size and a script
 // whose "expect SHOT" lines take a screenshot and run that shot's checks at once, while the scene is
-// as the picture shows it. "show PATH" activates an object of the scene by its "/" path (test content
-// that waits inactive for its own check file). An optional "prefs" member, [[KEY, TYPE, VALUE], ...],
-// seeds the save through the prefs tool before the window starts, as a player's save would hold them.
+// as the picture shows it. "activate PATH" activates an object of the scene by its "/" path (test
+// content that waits inactive for its own check file). An optional "prefs" member, [[KEY, TYPE, VALUE],
+// ...], seeds the save through the prefs tool before the window starts, as a player's save would hold
+// them; an optional "lang" ("en", the default, or "zh") is the screens' language.
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "platform/PrefsTool.h"
 #include "sdl/ScreenChecks.h"
 #include "sdl/WindowTestKit.h"
+#include "template/LangMgr.h"
 
 #include <fstream>
 
@@ -37,8 +39,10 @@ TEST_P(WindowScreenshot, ShowsWhatTheScenePlaces) {
             args.push_back(word.get<std::string>());
         ASSERT_EQ(RunPrefsTool(args, out, err), PREFS_OK) << err.str();
     }
+    const std::string lang = plan.value("lang", std::string("en"));
+    ASSERT_TRUE(LangMgr::Parse(lang)) << "lang must be en or zh";
     Open(content == "test" ? std::filesystem::path(QS_SDL_TEST_CONTENT) : std::filesystem::path(),
-         plan.at("window")[0].get<int>(), plan.at("window")[1].get<int>());
+         plan.at("window")[0].get<int>(), plan.at("window")[1].get<int>(), *LangMgr::Parse(lang));
     std::string script;
     for (const auto& line : plan.at("script"))
         script += line.get<std::string>() + "\n";

@@ -11,13 +11,14 @@
 
 #include <istream>
 
-void WindowTest::Open(const std::filesystem::path& content, int width, int height) {
+void WindowTest::Open(const std::filesystem::path& content, int width, int height, Language language) {
     WindowOptions options;
     options.offscreen = true;
     options.width = width;
     options.height = height;
     options.game.dataDir = data.path();
     options.game.logLevel = qs::LogLevel::Error;
+    options.game.language = language;
     if (!content.empty()) options.game.contentDir = content;
     ASSERT_EQ(app.Open(options), EXIT_OK);
 }

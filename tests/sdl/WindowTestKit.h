@@ -5,6 +5,7 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/WindowApp.h"
 #include "support/Process.h"
+#include "template/LangMgr.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,8 +15,9 @@
 
 class WindowTest : public testing::Test {
 protected:
-    // Opens the window on `content` (the game's own content when empty).
-    void Open(const std::filesystem::path& content = {}, int width = 540, int height = 960);
+    // Opens the window on `content` (the game's own content when empty), its screens in `language`.
+    void Open(const std::filesystem::path& content = {}, int width = 540, int height = 960,
+              Language language = Language::English);
     void TearDown() override;
     // Runs `script` to its end through the window's loop; returns the script's exit code. `extend`
     // adds the test's own commands; "open WINDOW" is always there.

@@ -1,6 +1,10 @@
 #include "platform/render/FontAtlas.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +19,9 @@ constexpr int PADDING = 5;
 constexpr unsigned char ON_EDGE = 128;
 constexpr float DIST_SCALE = 128.0f / PADDING;
 constexpr int GAP = 1;
+constexpr int FIRST_ROWS = 256;
+// More characters than any text table needs; a corrupt character map cannot make the bake endless.
+constexpr size_t MAX_FALLBACK_CHARS = 20000;
 
 // Beyond Latin-1, the few signs the game's texts use.
 constexpr uint32_t EXTRA_CODEPOINTS[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,
@@ -27,24 +34,121 @@ bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& out
     return !out.empty();
 }
 
+uint32_t Be16(const std::vector<unsigned char>& d, size_t at) {
+    return at + 2 <= d.size() ? (uint32_t{d[at]} << 8) | d[at + 1] : 0;
+}
+
+uint32_t Be32(const std::vector<unsigned char>& d, size_t at) {
+    return (Be16(d, at) << 16) | Be16(d, at + 2);
+}
+
+// Every character the font's character map (the one stb_truetype chose) gives a glyph, ascending.
+// The segments and groups of formats 4 and 12 bound the search; each character in them is confirmed
+// through stb_truetype, which knows the map's own gaps.
+std::vector<uint32_t> MappedCodepoints(const stbtt_fontinfo& info, const std::vector<unsigned char>& ttf) {
+    std::vector<uint32_t> out;
+    auto add = [&](uint32_t first, uint32_t last) {
+        last = std::min(last, 0x10FFFFu);
+        for (uint32_t cp = first; cp <= last && out.size() < MAX_FALLBACK_CHARS; ++cp)
+            if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0) out.push_back(cp);
+    };
+    const size_t map = static_cast<size_t>(info.index_map);
+    switch (Be16(ttf, map)) {
+    case 4: {
+        const size_t segments = Be16(ttf, map + 6) / 2;
+        for (size_t i = 0; i < segments; ++i) {
+            const uint32_t end = Be16(ttf, map + 14 + 2 * i);
+            const uint32_t start = Be16(ttf, map + 16 + 2 * segments + 2 * i);
+            // The last segment ends the map at U+FFFF, which is no character.
+            if (start <= end) add(start, std::min(end, 0xFFFDu));
+        }
+        break;
+    }
+    case 12: {
+        const size_t groups = Be32(ttf, map + 12);
+        for (size_t i = 0; i < groups && map + 16 + 12 * (i + 1) <= ttf.size(); ++i)
+            add(Be32(ttf, map + 16 + 12 * i), Be32(ttf, map + 20 + 12 * i));
+        break;
+    }
+    default:
+        add(0, 0xFFFD);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 } // namespace
 
-bool FontAtlas::Place(int w, int h, int& x, int& y) {
+void FontAtlas::Sheet::Reset(int rows) {
+    height = rows;
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    shelfX = shelfY = shelfHeight = 0;
+    dirty = true;
+}
+
+bool FontAtlas::Sheet::Place(int w, int h, int& x, int& y) {
     if (w + GAP > width) return false;
-    if (shelfX + w + GAP > width) {
-        shelfY += shelfHeight + GAP;
-        shelfX = 0;
-        shelfHeight = 0;
+    int nextX = shelfX, nextY = shelfY, nextHeight = shelfHeight;
+    if (nextX + w + GAP > width) {
+        nextY += nextHeight + GAP;
+        nextX = 0;
+        nextHeight = 0;
     }
-    x = shelfX;
-    y = shelfY;
-    shelfX += w + GAP;
-    shelfHeight = std::max(shelfHeight, h);
+    nextHeight = std::max(nextHeight, h);
+    if (nextY + nextHeight > maxHeight) return false;
+    x = nextX;
+    y = nextY;
+    shelfX = nextX + w + GAP;
+    shelfY = nextY;
+    shelfHeight = nextHeight;
     if (shelfY + shelfHeight > height) {
-        height = std::max(shelfY + shelfHeight, height * 2);
+        height = std::min(maxHeight, std::max(shelfY + shelfHeight, height * 2));
         pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     }
     return true;
+}
+
+void FontAtlas::Sheet::Fit() {
+    height = std::min(height, shelfY + shelfHeight);
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+}
+
+FontAtlas::BakeResult FontAtlas::BakeGlyph(const stbtt_fontinfo& info, uint32_t codepoint, Sheet& sheet,
+                                           Glyph& out) {
+    const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+    if (index == 0) return BakeResult::Missing;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, BAKE_EM_PX);
+    Glyph g;
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &lsb);
+    g.advance = static_cast<float>(advance) * scale / BAKE_EM_PX;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&info, scale, index, PADDING, ON_EDGE, DIST_SCALE, &w, &h, &xoff, &yoff);
+    if (sdf == nullptr) { // a space: advance only
+        out = g;
+        return BakeResult::Done;
+    }
+    int x = 0, y = 0;
+    const bool placed = sheet.Place(w, h, x, y);
+    if (placed) {
+        for (int row = 0; row < h; ++row)
+            std::copy_n(sdf + row * w, w,
+                        sheet.pixels.begin() + (static_cast<ptrdiff_t>(y + row) * sheet.width + x));
+        g.visible = true;
+        g.x0 = static_cast<float>(xoff) / BAKE_EM_PX;
+        g.x1 = static_cast<float>(xoff + w) / BAKE_EM_PX;
+        g.y0 = -static_cast<float>(yoff + h) / BAKE_EM_PX;
+        g.y1 = -static_cast<float>(yoff) / BAKE_EM_PX;
+        g.u0 = static_cast<float>(x);
+        g.u1 = static_cast<float>(x + w);
+        g.v0 = static_cast<float>(y);
+        g.v1 = static_cast<float>(y + h);
+        out = g;
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+    return placed ? BakeResult::Done : BakeResult::NoRoom;
 }
 
 bool FontAtlas::BakeFace(const std::filesystem::path& file, Face& face, std::string& error) {
@@ -58,48 +162,20 @@ bool FontAtlas::BakeFace(const std::filesystem::path& file, Face& face, std::str
         error = "the font " + file.string() + " is not a TrueType font";
         return false;
     }
-    const float scale = stbtt_ScaleForMappingEmToPixels(&info, BAKE_EM_PX);
-    const float toEm = scale / BAKE_EM_PX;
+    const float toEm = stbtt_ScaleForMappingEmToPixels(&info, BAKE_EM_PX) / BAKE_EM_PX;
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     face.metrics = {static_cast<float>(ascent) * toEm, static_cast<float>(descent) * toEm,
                     static_cast<float>(lineGap) * toEm};
 
-    auto bake = [&](uint32_t cp, Glyph& g) {
-        int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        if (index == 0) return false;
-        int advance = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, index, &advance, &lsb);
-        g.advance = static_cast<float>(advance) * toEm;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetGlyphSDF(&info, scale, index, PADDING, ON_EDGE, DIST_SCALE, &w, &h, &xoff, &yoff);
-        if (sdf == nullptr) return true; // a space: advance only
-        int x = 0, y = 0;
-        if (Place(w, h, x, y)) {
-            for (int row = 0; row < h; ++row)
-                std::copy_n(sdf + row * w, w, pixels.begin() + (static_cast<size_t>(y + row) * width + x));
-            g.visible = true;
-            g.x0 = static_cast<float>(xoff) / BAKE_EM_PX;
-            g.x1 = static_cast<float>(xoff + w) / BAKE_EM_PX;
-            g.y0 = -static_cast<float>(yoff + h) / BAKE_EM_PX;
-            g.y1 = -static_cast<float>(yoff) / BAKE_EM_PX;
-            // Texture coordinates are finished once the atlas height is known.
-            g.u0 = static_cast<float>(x);
-            g.u1 = static_cast<float>(x + w);
-            g.v0 = static_cast<float>(y);
-            g.v1 = static_cast<float>(y + h);
-        }
-        stbtt_FreeSDF(sdf, nullptr);
-        return true;
-    };
-
-    for (uint32_t cp = 32; cp < 256; ++cp)
-        if (cp < 127 || cp >= 160) bake(cp, face.latin[cp]);
+    for (uint32_t cp = 32; cp < 256; ++cp) {
+        face.latin[cp] = {};
+        if (cp < 127 || cp >= 160) BakeGlyph(info, cp, sheet, face.latin[cp]);
+    }
     face.extra.clear();
     for (uint32_t cp : EXTRA_CODEPOINTS) {
         Extra e{cp, {}};
-        if (bake(cp, e.glyph)) face.extra.push_back(e);
+        if (BakeGlyph(info, cp, sheet, e.glyph) == BakeResult::Done) face.extra.push_back(e);
     }
     face.kerning.assign(KERN_RANGE * KERN_RANGE, 0.0f);
     for (uint32_t a = 32; a < KERN_RANGE; ++a)
@@ -113,37 +189,98 @@ bool FontAtlas::BakeFace(const std::filesystem::path& file, Face& face, std::str
 bool FontAtlas::Build(const std::filesystem::path& regularFile, const std::filesystem::path& boldFile,
                       std::string& error) {
     built = false;
-    width = 1024;
-    height = 256;
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    shelfX = shelfY = shelfHeight = 0;
+    sheet.Reset(FIRST_ROWS);
+    // The fallback's glyphs lived in the pixels just cleared.
+    fallback.glyphs.clear();
+    if (fallback.state != FallbackState::None) fallback.state = FallbackState::Pending;
     if (!BakeFace(regularFile, faces[0], error) || !BakeFace(boldFile, faces[1], error)) return false;
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    for (Face& f : faces) {
-        auto finish = [&](Glyph& g) {
-            if (!g.visible) return;
-            g.u0 /= w, g.u1 /= w, g.v0 /= h, g.v1 /= h;
-        };
-        for (Glyph& g : f.latin)
-            finish(g);
-        for (Extra& e : f.extra)
-            finish(e.glyph);
-    }
     built = true;
     return true;
 }
 
-const Glyph& FontAtlas::Get(FontFace face, uint32_t codepoint) const {
-    const Face& f = faces[Index(face)];
-    if (codepoint < 256) {
-        const Glyph& g = f.latin[codepoint];
-        if (g.advance > 0 || codepoint == ' ') return g;
-        return f.latin[static_cast<unsigned char>('?')];
+void FontAtlas::SetFallback(std::filesystem::path file) {
+    fallback.glyphs.clear();
+    fallback.state = file.empty() ? FallbackState::None : FallbackState::Pending;
+    fallback.file = std::move(file);
+}
+
+void FontAtlas::BakeFallback() const {
+    // Whatever happens below, the file is tried once per run.
+    fallback.state = FallbackState::Failed;
+    const auto started = std::chrono::steady_clock::now();
+    const std::string name = fallback.file.string();
+    std::vector<unsigned char> ttf;
+    if (!ReadFile(fallback.file, ttf)) {
+        log::Error("font: cannot read the fallback font {}; characters the bundled faces lack show as '?'",
+                   name);
+        return;
     }
-    auto it = std::lower_bound(f.extra.begin(), f.extra.end(), codepoint,
+    stbtt_fontinfo info;
+    const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
+        log::Error("font: the fallback font {} is not a TrueType font; characters the bundled faces lack "
+                   "show as '?'",
+                   name);
+        return;
+    }
+    const int rowsBefore = sheet.height;
+    size_t leftOut = 0;
+    for (uint32_t cp : MappedCodepoints(info, ttf)) {
+        // The bundled faces' own glyphs win; both faces hold the same characters.
+        if (Find(faces[0], cp) != nullptr) continue;
+        Extra e{cp, {}};
+        const BakeResult r = leftOut > 0 ? BakeResult::NoRoom : BakeGlyph(info, cp, sheet, e.glyph);
+        if (r == BakeResult::NoRoom) ++leftOut;
+        if (r == BakeResult::Done) fallback.glyphs.push_back(e);
+    }
+    fallback.state = FallbackState::Baked;
+    // Nothing is baked after the fallback: the atlas keeps only the rows it uses.
+    sheet.Fit();
+    sheet.dirty = true;
+    if (leftOut > 0)
+        log::Warn("font: the glyph atlas is full at {} rows; {} characters of {} show as '?'",
+                  sheet.maxHeight, leftOut, name);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    log::Info("font: {} characters of the fallback font {} baked in {} ms; the atlas grew from {} to {} rows",
+              fallback.glyphs.size(), name, ms.count(), rowsBefore, sheet.height);
+}
+
+const Glyph* FontAtlas::FindIn(const std::vector<Extra>& list, uint32_t codepoint) {
+    auto it = std::lower_bound(list.begin(), list.end(), codepoint,
                                [](const Extra& e, uint32_t cp) { return e.codepoint < cp; });
-    if (it != f.extra.end() && it->codepoint == codepoint) return it->glyph;
-    return f.latin[static_cast<unsigned char>('?')];
+    return it != list.end() && it->codepoint == codepoint ? &it->glyph : nullptr;
+}
+
+const Glyph* FontAtlas::Find(const Face& face, uint32_t codepoint) const {
+    if (codepoint < 256) {
+        const Glyph& g = face.latin[codepoint];
+        return g.advance > 0 || codepoint == ' ' ? &g : nullptr;
+    }
+    if (const Glyph* g = FindIn(face.extra, codepoint)) return g;
+    return fallback.state == FallbackState::Baked ? FindIn(fallback.glyphs, codepoint) : nullptr;
+}
+
+Glyph FontAtlas::Normalized(const Glyph& stored) const {
+    Glyph g = stored;
+    if (!g.visible) return g;
+    const float su = 1.0f / static_cast<float>(sheet.width), sv = 1.0f / static_cast<float>(sheet.height);
+    g.u0 *= su, g.u1 *= su, g.v0 *= sv, g.v1 *= sv;
+    return g;
+}
+
+Glyph FontAtlas::Get(FontFace face, uint32_t codepoint) const {
+    const Face& f = faces[Index(face)];
+    const Glyph* g = Find(f, codepoint);
+    if (g == nullptr && codepoint >= 256 && fallback.state == FallbackState::Pending) {
+        BakeFallback();
+        g = Find(f, codepoint);
+    }
+    return Normalized(g != nullptr ? *g : f.latin[static_cast<unsigned char>('?')]);
+}
+
+bool FontAtlas::Has(FontFace face, uint32_t codepoint) const {
+    return Find(faces[Index(face)], codepoint) != nullptr;
 }
 
 float FontAtlas::Kerning(FontFace face, uint32_t left, uint32_t right) const {

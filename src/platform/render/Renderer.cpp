@@ -9,6 +9,21 @@ namespace qs::render {
 namespace {
 // Drawn when the scene has no main camera: the loading screens still have a backdrop.
 constexpr Color NO_CAMERA_BACKGROUND{0.11f, 0.25f, 0.38f, 1};
+
+// Gives the texture the atlas's pixels, at their size of the moment.
+void UploadAtlas(FontAtlas& atlas, GLuint& texture) {
+    if (texture == 0) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    atlas.ClearDirty();
+}
 } // namespace
 
 Renderer::Renderer() : models(scene, billboards, light) {
@@ -27,17 +42,13 @@ bool Renderer::LoadFonts(std::string& error) {
                 Content::Root().string();
         return false;
     }
+    GLint maxRows = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxRows);
+    if (maxRows > 0) atlas.SetMaxHeight(maxRows);
     if (!atlas.Build(*regular, *bold, error)) return false;
-    glGenTextures(1, &atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.Pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    // Not looked for now: the first text that needs it reads it, or logs that it is missing.
+    atlas.SetFallback(Content::Root() / (std::string(FALLBACK_FONT) + ".ttf"));
+    UploadAtlas(atlas, atlasTexture);
     return true;
 }
 
@@ -51,6 +62,18 @@ bool Renderer::Init(std::string& error) {
 void Renderer::Draw(int width, int height) {
     if (!ready || width <= 0 || height <= 0) return;
     ++frame;
+    if (atlas.Dirty()) UploadAtlas(atlas, atlasTexture);
+    DrawFrame(width, height);
+    // A text in this frame needed the fallback face, which made the atlas taller: the glyphs laid out
+    // before it carry texture coordinates for the old height, so the frame is drawn again on the new
+    // texture. This happens once per run.
+    if (atlas.Dirty()) {
+        UploadAtlas(atlas, atlasTexture);
+        DrawFrame(width, height);
+    }
+}
+
+void Renderer::DrawFrame(int width, int height) {
     walk.Collect(Scene::Current());
     const Camera* camera = Camera::main();
     CameraView view;

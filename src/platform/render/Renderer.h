@@ -28,6 +28,8 @@ class Renderer {
 public:
     static constexpr const char* REGULAR_FONT = "Fonts/DejaVuSans";
     static constexpr const char* BOLD_FONT = "Fonts/DejaVuSans-Bold";
+    // For the characters the DejaVu faces lack (the Chinese texts); read the first time one shows.
+    static constexpr const char* FALLBACK_FONT = "Fonts/WenQuanYiMicroHei-subset";
 
     Renderer();
     ~Renderer();
@@ -50,6 +52,7 @@ public:
 
 private:
     bool LoadFonts(std::string& error);
+    void DrawFrame(int width, int height);
 
     FontAtlas atlas;
     GLuint atlasTexture = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace qs::render {
 namespace {
@@ -34,10 +35,38 @@ bool IsSpace(uint32_t cp) {
     return cp == ' ' || cp == '\t';
 }
 
+// Chinese and Japanese are written without spaces: a line may break between any two of these.
+bool IsCjk(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x2FDF)       // radicals
+           || (cp >= 0x3000 && cp <= 0x30FF)    // CJK punctuation, Hiragana, Katakana
+           || (cp >= 0x31F0 && cp <= 0x31FF)    // Katakana extensions
+           || (cp >= 0x3400 && cp <= 0x4DBF)    // ideographs, extension A
+           || (cp >= 0x4E00 && cp <= 0x9FFF)    // unified ideographs
+           || (cp >= 0xF900 && cp <= 0xFAFF)    // compatibility ideographs
+           || (cp >= 0xFE30 && cp <= 0xFE4F)    // compatibility forms
+           || (cp >= 0xFF00 && cp <= 0xFFEF)    // full-width and half-width forms
+           || (cp >= 0x20000 && cp <= 0x3FFFF); // the supplementary ideographic planes
+}
+
+// Closing punctuation stays with the character before it rather than start a line; opening
+// punctuation stays with the one after it rather than end a line.
+constexpr std::u32string_view CLOSING =
+    U"!),.:;?]}%\u2019\u201D\u2026、。〉》」』】〕〗・ー！％），．：；？］｝～";
+constexpr std::u32string_view OPENING = U"([{\u2018\u201C〈《「『【〔〖（［｛";
+
+bool IsClosing(uint32_t cp) {
+    return CLOSING.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
+bool IsOpening(uint32_t cp) {
+    return OPENING.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
 } // namespace
 
 void TextLayout::Decode(std::string_view text) {
     chars.clear();
+    textBytes = static_cast<uint32_t>(text.size());
     size_t i = 0;
     while (i < text.size()) {
         uint32_t at = static_cast<uint32_t>(i);
@@ -53,6 +82,22 @@ float TextLayout::Advance(const FontAtlas& atlas, FontFace face, size_t i, size_
     return a;
 }
 
+bool TextLayout::BreaksBefore(size_t i) const {
+    const uint32_t before = chars[i - 1].codepoint, at = chars[i].codepoint;
+    if (!IsCjk(before) && !IsCjk(at)) return false;
+    return !IsSpace(before) && !IsClosing(at) && !IsOpening(before);
+}
+
+void TextLayout::PushLine(const FontAtlas& atlas, FontFace face, size_t begin, size_t end, float width) {
+    // Trailing spaces take no room when the line is aligned.
+    size_t last = end;
+    while (last > begin && IsSpace(chars[last - 1].codepoint)) {
+        --last;
+        width -= Advance(atlas, face, last, end);
+    }
+    lines.push_back({begin, last, std::max(0.0f, width)});
+}
+
 void TextLayout::BreakLines(const FontAtlas& atlas, const TextStyle& style) {
     lines.clear();
     const float px = style.pixelSize;
@@ -61,40 +106,41 @@ void TextLayout::BreakLines(const FontAtlas& atlas, const TextStyle& style) {
     while (begin <= chars.size()) {
         size_t end = begin;
         float width = 0;
-        // Where the line may break: after the last space seen, and the width up to that space.
-        size_t breakAt = 0;
+        // Where the line may end, the last chance seen: at a space, or between two characters beside a
+        // CJK one; and the width up to there.
+        size_t breakAt = begin;
         float widthAtBreak = 0;
         bool broke = false;
         while (end < chars.size() && chars[end].codepoint != '\n') {
-            uint32_t cp = chars[end].codepoint;
-            float a = Advance(atlas, style.face, end, chars.size());
-            if (limit > 0 && !IsSpace(cp) && width + a > limit + 1e-4f && breakAt > begin) {
-                lines.push_back({begin, breakAt, widthAtBreak});
+            const bool space = IsSpace(chars[end].codepoint);
+            if (space || (end > begin && BreaksBefore(end))) {
+                breakAt = end;
+                widthAtBreak = width;
+            }
+            const float a = Advance(atlas, style.face, end, chars.size());
+            if (limit > 0 && !space && width + a > limit + 1e-4f && breakAt > begin) {
+                PushLine(atlas, style.face, begin, breakAt, widthAtBreak);
                 begin = breakAt;
                 while (begin < chars.size() && IsSpace(chars[begin].codepoint))
                     ++begin;
                 broke = true;
                 break;
             }
-            if (IsSpace(cp)) {
-                breakAt = end;
-                widthAtBreak = width;
-            }
             width += a;
             ++end;
         }
         if (broke) continue;
-        // Trailing spaces take no room when the line is aligned.
-        size_t last = end;
-        float w = width;
-        while (last > begin && IsSpace(chars[last - 1].codepoint)) {
-            --last;
-            w -= Advance(atlas, style.face, last, end);
-        }
-        lines.push_back({begin, last, std::max(0.0f, w)});
+        PushLine(atlas, style.face, begin, end, width);
         if (end >= chars.size()) break;
         begin = end + 1; // past the newline
     }
+}
+
+std::pair<uint32_t, uint32_t> TextLayout::LineBytes(int line) const {
+    const Line& l = lines[static_cast<size_t>(line)];
+    const uint32_t first = l.begin < chars.size() ? chars[l.begin].byte : textBytes;
+    const uint32_t last = l.end < chars.size() ? chars[l.end].byte : textBytes;
+    return {first, std::max(first, last)};
 }
 
 std::span<const GlyphQuad> TextLayout::Layout(const FontAtlas& atlas, std::string_view text,
@@ -119,7 +165,7 @@ std::span<const GlyphQuad> TextLayout::Layout(const FontAtlas& atlas, std::strin
         float x = (boxWidth - line.width * px) * hFraction;
         float baseline = top - m.ascent * px - lineHeight * static_cast<float>(li);
         for (size_t i = line.begin; i < line.end; ++i) {
-            const Glyph& g = atlas.Get(style.face, chars[i].codepoint);
+            const Glyph g = atlas.Get(style.face, chars[i].codepoint);
             if (g.visible) {
                 while (run < runs.size() && chars[i].byte >= runs[run].start + runs[run].length)
                     ++run;
@@ -131,7 +177,10 @@ std::span<const GlyphQuad> TextLayout::Layout(const FontAtlas& atlas, std::strin
                 quads.push_back({x + g.x0 * px, baseline + g.y0 * px, x + g.x1 * px, baseline + g.y1 * px,
                                  g.u0, g.v0, g.u1, g.v1, c});
             }
-            x += Advance(atlas, style.face, i, line.end) * px;
+            float advance = g.advance;
+            if (i + 1 < line.end)
+                advance += atlas.Kerning(style.face, chars[i].codepoint, chars[i + 1].codepoint);
+            x += advance * px;
         }
     }
     return quads;
