@@ -1,11 +1,14 @@
 // Quayside: the desktop window plays the game; --headless runs it for tests and automation;
 // "quayside prefs ..." reads and edits a save.
 
+#include "engine/core/Log.h"
 #include "platform/PrefsTool.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/WindowRunner.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -27,6 +30,23 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
     return w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
+// A number of seconds: finite, at least `min` (or more than it when `open`), at most `max`. CLI11's own
+// number checks let NaN through.
+CLI::Validator Seconds(double min, bool open, double max, const std::string& range) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double v = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            bool ok = !text.empty() && ec == std::errc() && ptr == end && std::isfinite(v) &&
+                      (open ? v > min : v >= min) && v <= max;
+            // A delta must stay a positive float, the type the frame runs with.
+            if (ok && open && !(static_cast<float>(v) > 0)) ok = false;
+            return ok ? std::string() : "takes seconds " + range + ", not \"" + qs::log::Printable(text) + "\"";
+        },
+        "SECONDS " + range);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,12 +64,28 @@ int main(int argc, char** argv) {
     app.add_flag("--offscreen", offscreen,
                  "Draw the window without any display, for machines with no X (window)");
     app.add_option("--script", script, "Script of commands to run (a file, or - for standard input)");
-    app.add_option("--dt", options.dt, "Fixed frame delta in seconds (headless)")->check(CLI::PositiveNumber);
+    const double maxSeconds = 1e9;
+    app.add_option("--dt", options.dt, "Fixed frame delta in seconds (headless), more than 0 and at most 1")
+        ->check(Seconds(0, true, 1, "more than 0 and at most 1"));
     app.add_option("--seconds", options.seconds, "Seconds of game time to run without a script")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", dataDir, "Folder of the save (default: the user's data folder)");
+        ->check(Seconds(0, false, maxSeconds, "from 0 to 1000000000"));
+    app.add_option("--data-dir", dataDir, "Folder of the save (default: the user's data folder)")
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.empty() ? std::string("needs a folder, not \"\"") : std::string(); },
+            "DIR"));
     app.add_option("--content-dir", contentDir, "Folder of the game's content");
-    app.add_option("--seed", options.game.seed, "Seed of the random numbers");
+    std::string seed;
+    app.add_option("--seed", seed, "Seed of the random numbers, a whole number from 0 to 18446744073709551615")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                uint64_t value = 0;
+                const char* end = text.data() + text.size();
+                auto [ptr, ec] = std::from_chars(text.data(), end, value);
+                if (!text.empty() && ec == std::errc() && ptr == end) return std::string();
+                return "takes a whole number from 0 to 18446744073709551615, not \"" + qs::log::Printable(text) +
+                       "\"";
+            },
+            "N"));
     app.add_option("--screen", screen, "Screen size WxH: pixels headless, window points (default 540x960)");
     std::string ads = "ready";
     float adSeconds = 0;
@@ -57,7 +93,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ready", "none", "fail"}));
     app.add_option("--ad-seconds", adSeconds,
                    "Seconds a simulated advert plays (default 0 headless, 3 windowed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(Seconds(0, false, 3600, "from 0 to 3600"));
     std::string lang;
     app.add_option("--lang", lang, "Language of the screens: en or zh (default: the system's)")
         ->check(CLI::IsMember({"en", "zh"}));
@@ -69,7 +105,8 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : EXIT_USAGE;
     }
 
-    if (!dataDir.empty()) options.game.dataDir = dataDir;
+    if (!seed.empty()) std::from_chars(seed.data(), seed.data() + seed.size(), options.game.seed);
+    if (app.count("--data-dir") > 0) options.game.dataDir = dataDir;
     if (!contentDir.empty()) options.game.contentDir = contentDir;
     if (!script.empty()) options.script = script;
     qs::log::ParseLevel(logLevel, options.game.logLevel);

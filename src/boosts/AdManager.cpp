@@ -119,7 +119,8 @@ void AdManager::ShowInterstitialAD() {
 }
 
 void AdManager::CountAndReport(const char* key, const char* kind) {
-    int count = LocalSave::GetInt(key, 0) + 1;
+    // The count only grows by one; its top is left out so the increment cannot overflow.
+    int count = LocalSave::GetInt(key, 0, 0, INT32_MAX - 1) + 1;
     LocalSave::SetInt(key, count);
     for (int m : MILESTONES)
         if (count == m)

@@ -5,7 +5,7 @@
 #include "persistence/LocalSave.h"
 
 void InterstitialMgr::Init() {
-    IsOverThreeMin = LocalSave::GetInt(IS_OVER_THREE_MIN, 0) == 1;
+    IsOverThreeMin = LocalSave::GetInt(IS_OVER_THREE_MIN, 0, 0, 1) == 1;
 }
 
 void InterstitialMgr::m_Update() {

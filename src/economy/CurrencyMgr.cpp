@@ -2,9 +2,11 @@
 
 #include "frame/Send.h"
 
+#include <limits>
+
 void CurrencyMgr::Init() {
     save = std::make_unique<SaveProxy>(std::vector<std::string>{"Currency"});
-    m_gold = save->GetDouble(GOLD, DEFAULT_GOLD);
+    m_gold = save->GetDouble(GOLD, DEFAULT_GOLD, 0, std::numeric_limits<double>::infinity());
 }
 
 void CurrencyMgr::SetGold(double value) {

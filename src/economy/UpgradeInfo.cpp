@@ -12,6 +12,8 @@
 #include "ui/screens/RateMgr.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 // 5 to the power of the world index, as a single-precision power truncated to an integer.
@@ -24,14 +26,35 @@ UpgradeInfo::UpgradeInfo(UpgradeType type) : upgradeType(type) {
     std::string world = "World" + std::to_string(WorldMgr::Instance().CurWorldIndex);
     save = std::make_unique<SaveProxy>(
         std::vector<std::string>{"Upgrade", std::string(qs::EnumName(upgradeType)), world});
-    level = save->GetInt(LEVEL, 1);
-    if (level < 1) {
-        qs::log::Error("{}: stored upgrade level {} is below 1; it reads as 1", save->GetSaveKey(LEVEL),
-                       level);
-        level = 1;
-    }
-    preCost = save->GetDouble(PRE_COST, 0);
+    level = save->GetInt(LEVEL, 1, 1, MaxLevel(type));
+    preCost = save->GetDouble(PRE_COST, 0, 0, std::numeric_limits<double>::infinity());
     RefreshCost();
+}
+
+int UpgradeInfo::MaxLevel(UpgradeType type) {
+    // Every crane of a full roster at the top level, each made of 3^MAX_LEVEL bought cranes; each
+    // merge turns three cranes into one.
+    int64_t topCranes = 1;
+    for (int i = 0; i < CraneMgr::MAX_LEVEL; ++i)
+        topCranes *= 3;
+    const int64_t bought = CraneMgr::MAX_COUNT * topCranes;
+    switch (type) {
+    case UpgradeType::AddCrane:
+        return static_cast<int>(1 + bought);
+    case UpgradeType::Merge:
+        return static_cast<int>(1 + CraneMgr::MAX_COUNT * (topCranes - 1) / 2);
+    case UpgradeType::AddIncome: {
+        // Past the level whose price step overflows a float, the price is infinite and never paid.
+        static const int top = [] {
+            int l = 1;
+            while (std::isfinite(30.0f * std::pow(2.2f, static_cast<float>(l))))
+                ++l;
+            return l + 1;
+        }();
+        return top;
+    }
+    }
+    return 1;
 }
 
 void UpgradeInfo::SetLevel(int value) {
@@ -69,6 +92,7 @@ bool UpgradeInfo::CanUpgrade() const {
 
 void UpgradeInfo::Upgrade() {
     SetLevel(level + 1);
+    LocalSave::RequestFlush();
     switch (upgradeType) {
     case UpgradeType::AddIncome:
         Send::SendMsg(SendType::RefreshPersecondIncome);
@@ -103,6 +127,7 @@ void UpgradeInfo::MergeOver(int mergeLevel) {
     if (mergeLevel < 0) return;
     CraneMgr::Instance().Merge(mergeLevel);
     CraneMgr::Instance().MergeNewCar(mergeLevel + 1);
+    LocalSave::RequestFlush();
 }
 
 int UpgradeInfo::GetMergeLevel() const {

@@ -14,6 +14,8 @@ public:
 
     // Reads the level and previous price of the world that is current now.
     explicit UpgradeInfo(UpgradeType upgradeType);
+    // The highest level play can reach; a stored level above it reads as 1.
+    static int MaxLevel(UpgradeType type);
 
     int Level() const { return level; }
     // Stores the level and saves it at once.

@@ -8,6 +8,7 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "frame/CoDelegator.h"
 #include "frame/GameStateMgr.h"
 #include "frame/Send.h"
@@ -100,12 +101,18 @@ void Launch::Update() {
     InterstitialMgr::Instance().m_Update();
 }
 
-// The late driver, after every component's frame call.
+// The late driver, after every component's frame call. Progress reaches the disk here: at the end of
+// a frame that asked for it, and at least every FLUSH_SECONDS of unscaled time (real time in the
+// window, the fixed delta's time headless), so a kill loses at most that much play.
 void Launch::LateUpdate() {
     CameraMgr::Instance().m_LateUpdate();
+    if (!initLogicDone) return;
+    bool asked = LocalSave::TakeFlushRequest();
+    if (asked || qs::Time::unscaledTime - lastFlushTime >= FLUSH_SECONDS) SaveFlush();
 }
 
 void Launch::SaveFlush() {
+    lastFlushTime = qs::Time::unscaledTime;
     Send::SendMsg(SendType::SaveGame);
     LocalSave::SaveAll();
 }

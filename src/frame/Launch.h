@@ -3,7 +3,8 @@
 // settings; before the first frame it starts the staged start-up (loading window, reference tables,
 // every manager's Init in one fixed order, then the main state); every frame it drives the managers'
 // per-frame steps in one fixed order, and after all frame work the camera's late step. Progress is
-// flushed to storage when the application quits or loses focus.
+// flushed to storage when the application quits or loses focus, at the end of a frame that bought,
+// merged, sold or unlocked something, and at least every FLUSH_SECONDS of unscaled time.
 
 #include "engine/routine/Routine.h"
 #include "engine/tween/AnimationCurve.h"
@@ -16,6 +17,7 @@ class Launch : public SingletonMonoBehavior<Launch> {
 
 public:
     static constexpr const char* FRAMEWORK_VERSION = "0.2.6";
+    static constexpr double FLUSH_SECONDS = 10;
 
     bool LoadFields(const nlohmann::json& fields, std::string& error) override;
 
@@ -29,6 +31,8 @@ public:
     // Easing of the Custom window open animation (time 0..1 to scale), set in the launch scene.
     std::shared_ptr<const qs::AnimationCurve> OpenWindowCurve;
     bool initLogicDone = false;
+    // Unscaled time of the last flush.
+    double lastFlushTime = 0;
 
 protected:
     void Awake() override;

@@ -4,7 +4,9 @@
 // kinds: booleans are integers 1 and 0 (only 1 reads true), 64-bit floats are text (see DoubleText.h),
 // enumeration values are their names, and lists are the JSON text of Serialization<T>.
 //
-// A stored text that cannot be decoded reads as the default, with one error line naming the key.
+// A stored text that cannot be decoded, a value of another kind than the read asks for, a boolean
+// other than 0 or 1, and a number outside the range its reader gives all read as the default, with
+// one error line naming the key.
 
 #include "engine/core/EnumNames.h"
 #include "engine/prefs/PrefsStore.h"
@@ -20,9 +22,20 @@ class LocalSave {
 public:
     static void DeleteAll();
     static bool SaveAll();
+    // Progress the player paid for or earned at once (a purchase, a merge, a sale, a world bought) asks
+    // for a flush; the start-up component flushes at the end of the frame.
+    static void RequestFlush() { flushRequested = true; }
+    // Whether a flush was asked for since the last call.
+    static bool TakeFlushRequest() {
+        bool was = flushRequested;
+        flushRequested = false;
+        return was;
+    }
     static bool HasKey(const std::string& key);
 
     static int32_t GetInt(const std::string& key, int32_t defaultValue);
+    // A value outside [min, max] reads as the default.
+    static int32_t GetInt(const std::string& key, int32_t defaultValue, int32_t min, int32_t max);
     static void SetInt(const std::string& key, int32_t value);
     // Keyed by the enumeration value's name (its number when it has none).
     template <typename E>
@@ -44,6 +57,8 @@ public:
     // A missing key reads as the default after a round trip through the text form, exactly as if the
     // default had been stored.
     static double GetDouble(const std::string& key, double defaultValue);
+    // Also a value that is not finite, or lies outside [min, max], reads as the default.
+    static double GetDouble(const std::string& key, double defaultValue, double min, double max);
     static void SetDouble(const std::string& key, double value);
 
     template <typename E>
@@ -79,9 +94,13 @@ public:
     }
 
 private:
+    static inline bool flushRequested = false;
+
     // "save: KEY holds "TEXT", not WHAT; using FALLBACK"
     static void ReportBadText(std::string_view key, std::string_view text, std::string_view what,
                               std::string_view fallback);
     static void ReportBadDefault(std::string_view key, std::string_view defaultName,
                                  std::string_view typeName, std::string_view fallback);
+    // True when `key` holds a value of `kind` or nothing; otherwise logs that it holds another kind.
+    static bool HoldsKindOrNothing(const std::string& key, qs::PrefKind kind, std::string_view fallback);
 };

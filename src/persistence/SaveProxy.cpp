@@ -28,6 +28,10 @@ int32_t SaveProxy::GetInt(std::string_view key, int32_t defaultValue) const {
     return LocalSave::GetInt(GetSaveKey(key), defaultValue);
 }
 
+int32_t SaveProxy::GetInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max) const {
+    return LocalSave::GetInt(GetSaveKey(key), defaultValue, min, max);
+}
+
 void SaveProxy::SetInt(std::string_view key, int32_t value) const {
     LocalSave::SetInt(GetSaveKey(key), value);
 }
@@ -50,6 +54,10 @@ void SaveProxy::SetString(std::string_view key, const std::string& value) const 
 
 double SaveProxy::GetDouble(std::string_view key, double defaultValue) const {
     return LocalSave::GetDouble(GetSaveKey(key), defaultValue);
+}
+
+double SaveProxy::GetDouble(std::string_view key, double defaultValue, double min, double max) const {
+    return LocalSave::GetDouble(GetSaveKey(key), defaultValue, min, max);
 }
 
 void SaveProxy::SetDouble(std::string_view key, double value) const {

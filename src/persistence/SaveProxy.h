@@ -22,12 +22,14 @@ public:
     bool GetBool(std::string_view key, bool defaultValue) const;
     void SetBool(std::string_view key, bool value) const;
     int32_t GetInt(std::string_view key, int32_t defaultValue) const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max) const;
     void SetInt(std::string_view key, int32_t value) const;
     float GetFloat(std::string_view key, float defaultValue) const;
     void SetFloat(std::string_view key, float value) const;
     std::string GetString(std::string_view key, const std::string& defaultValue) const;
     void SetString(std::string_view key, const std::string& value) const;
     double GetDouble(std::string_view key, double defaultValue) const;
+    double GetDouble(std::string_view key, double defaultValue, double min, double max) const;
     void SetDouble(std::string_view key, double value) const;
 
     template <typename E>

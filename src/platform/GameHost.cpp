@@ -41,11 +41,17 @@ int GameHost::Start(const GameOptions& options) {
         return EXIT_START_FAILED;
     }
     if (!lock.Acquire(dataDir)) {
-        qs::log::Error(qs::DataDirInUseMessage(dataDir));
-        return EXIT_DATA_DIR_IN_USE;
+        qs::log::Error(lock.Error());
+        return lock.InUse() ? EXIT_DATA_DIR_IN_USE : EXIT_START_FAILED;
     }
-    // A store that cannot be read is moved aside by the store itself; the game then starts fresh.
-    qs::PrefsStore::Instance().Open(dataDir);
+    // A damaged store is moved aside by the store itself, which loads its last good copy or starts
+    // fresh. A store the game cannot save to (newer, read-only, unreachable) is left as it is, and the
+    // game does not play progress it could not keep; the store has said why in one line.
+    if (!qs::PrefsStore::Instance().Open(dataDir)) {
+        qs::PrefsStore::Instance().Close();
+        lock.Release();
+        return EXIT_START_FAILED;
+    }
 
     RegisterGameComponents();
     InstallEngineSystems();
@@ -71,13 +77,17 @@ void GameHost::SetFocus(bool focus) {
     qs::PlayerLoop::ApplicationFocus(focus);
 }
 
-void GameHost::Quit() {
-    if (!started || quit) return;
+int GameHost::Quit() {
+    if (!started || quit) return EXIT_OK;
     quit = true;
     qs::PlayerLoop::ApplicationQuit();
+    // The quit step flushed; what is still unsaved is lost, and the exit status says so.
+    const bool saved = !qs::PrefsStore::Instance().HasUnsavedChanges();
+    if (!saved) qs::log::Error("the game quit without saving its last changes");
     qs::PrefsStore::Instance().Close();
     qs::Analytics::Instance().Close();
     // Take the scene down now, while every system it reaches is still alive.
     qs::RoutineRunner::Instance().StopAll();
     qs::Scene::ResetCurrent();
+    return saved ? EXIT_OK : EXIT_SAVE_FAILED;
 }

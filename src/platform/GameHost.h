@@ -32,6 +32,8 @@ constexpr int EXIT_OK = 0;
 constexpr int EXIT_START_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_DATA_DIR_IN_USE = 3;
+// The game ran, but its save at quit failed.
+constexpr int EXIT_SAVE_FAILED = 4;
 
 class GameHost {
 public:
@@ -43,8 +45,9 @@ public:
     // Runs one frame that lasted `dt` real seconds.
     void Frame(float dt);
     void SetFocus(bool focus);
-    // The application quit: the game saves; then the store is closed and the folder released.
-    void Quit();
+    // The application quit: the game saves; then the store is closed and the folder released. 0, or
+    // EXIT_SAVE_FAILED when the save did not reach the disk.
+    int Quit();
 
     bool IsRunning() const { return started && !quit; }
     const std::filesystem::path& DataDir() const { return dataDir; }

@@ -1,5 +1,6 @@
 #include "platform/PrefsTool.h"
 
+#include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -82,7 +83,10 @@ int RunPrefsTool(const std::vector<std::string>& args, std::ostream& out, std::o
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--data-dir") {
+        // The value of `set` is taken as it is, even when it looks like an option.
+        if (words.size() == 3 && words[0] == "set") {
+            words.push_back(a);
+        } else if (a == "--data-dir") {
             if (i + 1 >= args.size() || args[i + 1].empty()) return Usage(err, "--data-dir needs a folder");
             dataDir = args[++i];
             dataDirGiven = true;
@@ -108,7 +112,7 @@ int RunPrefsTool(const std::vector<std::string>& args, std::ostream& out, std::o
     else if (command == "set")
         wanted = 4;
     else
-        return Usage(err, "unknown command \"" + command + "\"");
+        return Usage(err, "unknown command \"" + qs::log::Printable(command) + "\"");
     if (words.size() != wanted) return Usage(err, "wrong number of arguments for " + command);
 
     // A value that does not parse is refused before the folder is touched.
@@ -118,16 +122,16 @@ int RunPrefsTool(const std::vector<std::string>& args, std::ostream& out, std::o
         const std::string& text = words[3];
         if (type == "int") {
             auto v = ParseWhole<int32_t>(text);
-            if (!v) return Usage(err, "\"" + text + "\" is not a 32-bit integer");
+            if (!v) return Usage(err, "\"" + qs::log::Printable(text) + "\" is not a 32-bit integer");
             newValue.emplace(std::in_place_index<0>, *v);
         } else if (type == "float") {
             auto v = ParseWhole<float>(text);
-            if (!v) return Usage(err, "\"" + text + "\" is not a float");
+            if (!v) return Usage(err, "\"" + qs::log::Printable(text) + "\" is not a float");
             newValue.emplace(std::in_place_index<1>, *v);
         } else if (type == "string") {
             newValue.emplace(std::in_place_index<2>, text);
         } else {
-            return Usage(err, "unknown type \"" + type + "\" (int, float or string)");
+            return Usage(err, "unknown type \"" + qs::log::Printable(type) + "\" (int, float or string)");
         }
     }
 
@@ -142,11 +146,18 @@ int RunPrefsTool(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "prefs: " << lock.Error() << "\n";
         return lock.InUse() ? PREFS_IN_USE : PREFS_FAILED;
     }
+    // Reading changes nothing in the folder; a change repairs a damaged file as the game would.
+    const bool reading = command == "list" || command == "get";
     qs::PrefsStore store;
-    if (!store.Open(dataDir)) {
-        err << "prefs: cannot use " << store.FilePath().string() << "; nothing was changed\n";
-        return PREFS_FAILED;
+    bool opened;
+    {
+        // The store's own lines say what it found, once each, on the tool's error stream.
+        qs::LogCapture capture;
+        opened = store.Open(dataDir, reading ? qs::PrefsOpenMode::Inspect : qs::PrefsOpenMode::Edit);
+        for (const qs::LogLine& line : capture.Lines())
+            err << line.text << "\n";
     }
+    if (!opened) return PREFS_FAILED;
 
     if (command == "list") {
         for (const qs::PrefsEntry& e : store.Entries()) {
@@ -171,7 +182,7 @@ int RunPrefsTool(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     std::optional<qs::PrefKind> kind = store.KindOf(key);
     if (!kind) {
-        err << "prefs: no key " << key << "\n";
+        err << "prefs: no key " << qs::log::Printable(key) << "\n";
         return PREFS_FAILED;
     }
     if (command == "delete") {

@@ -7,10 +7,13 @@
 //   quayside prefs [--data-dir DIR] delete KEY
 //   quayside prefs [--data-dir DIR] delete-all
 //
-// --data-dir may stand anywhere; the default is DefaultDataDir(). Changes are saved at once. In `list`,
-// floats are written in their shortest exact text and a tab, newline, carriage return or backslash in
-// a key or string is written \t, \n, \r or \\. The tool holds the folder's lock while it runs and will
-// not touch a folder the game holds; a damaged preferences file is moved aside as the game would.
+// --data-dir may stand anywhere but in place of the VALUE of `set`, which is taken as it is. The
+// default is DefaultDataDir(). Changes are saved at once. In `list`, floats are written in their
+// shortest exact text and a tab, newline, carriage return or backslash in a key or string is written
+// \t, \n, \r or \\. The tool holds the folder's lock while it runs and will not touch a folder the game
+// holds. `list` and `get` change nothing: a damaged file is reported (exit 1). A change moves a
+// damaged file aside and loads its last good copy, as the game would. A file of a newer version, or
+// one that cannot be written, is reported in one line and left as it is (exit 1).
 
 #include <iosfwd>
 #include <string>

@@ -15,8 +15,9 @@ void LevelMgr::Init() {
         env->transform().SetEulerAngles(qs::Vec3::Zero());
     }
     EnvTF = env;
-    SetLevel(LocalSave::GetInt(LEVEL, 1));
-    SetLogLevel(LocalSave::GetInt(LOG_LEVEL, 1));
+    SetLevel(LocalSave::GetInt(LEVEL, 1, 1, MAX_LEVEL));
+    // Counts levels played, one at a time: any positive count is one play may reach.
+    SetLogLevel(LocalSave::GetInt(LOG_LEVEL, 1, 1, INT32_MAX));
     LoadLevel();
 }
 

@@ -95,8 +95,11 @@ void ShipMgr::ClearAllData() {
 }
 
 void ShipMgr::m_Update() {
-    // A ship that leaves is replaced at the back while the line is walked; index by position.
-    for (size_t i = 0; i < viewList.size();) {
+    // A ship that leaves is replaced at the back while the line is walked; index by position. Only the
+    // ships of the line as the frame began are stepped: a replacement waits for the next frame, so a
+    // long frame cannot make the line refill itself without end.
+    const size_t count = viewList.size();
+    for (size_t i = 0, stepped = 0; stepped < count && i < viewList.size(); ++stepped) {
         ShipView* ship = viewList[i];
         ship->m_Update();
         if (i < viewList.size() && viewList[i] == ship) ++i;

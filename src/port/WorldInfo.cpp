@@ -29,6 +29,7 @@ void WorldInfo::m_Update() {
 void WorldInfo::Unlock() {
     IsUnlock = true;
     save->SetBool(UNLOCK_KEY, true);
+    LocalSave::RequestFlush();
     Send::SendMsg(SendType::UnlockWorld, {int32_t{WorldIndex}});
     SDKBundle::TrackCustomEvent("NewWorldUnlock", nlohmann::json::array({WorldIndex}));
 }

@@ -3,6 +3,7 @@
 #include "assets/ObjectPool.h"
 #include "economy/CurrencyMgr.h"
 #include "frame/Send.h"
+#include "persistence/LocalSave.h"
 #include "port/LevelMgr.h"
 #include "ui/screens/SwitchWindow.h"
 
@@ -64,6 +65,7 @@ void WorldMgr::AddMoney(double addValue) {
 void WorldMgr::CollectMoney() {
     CurrencyMgr::Instance().AddValue(money);
     money = 0;
+    LocalSave::RequestFlush();
     Send::SendMsg(SendType::WorldMoneyChange);
     Send::SendMsg(SendType::ShowContainerEffect);
     Send::SendMsg(SendType::ClearAllContainer);

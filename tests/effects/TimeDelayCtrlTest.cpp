@@ -28,10 +28,10 @@ struct DelayCase {
 
 TEST_F(TimeDelayTest, ActionRunsOnTheFrameWhenTheWaitReachesItsTime) {
     const DelayCase cases[] = {
-        {2.0f, 0.5f, 4}, // curTime reaches exactly 2 on the fourth frame
+        {2.0f, 0.25f, 8}, // curTime reaches exactly 2 on the eighth frame
         {1.0f, 0.25f, 4},
         {0.6f, 0.25f, 3}, // 0.75 >= 0.6: the first frame past the time
-        {0.0f, 0.5f, 1},  // no wait: the next frame
+        {0.0f, 0.25f, 1}, // no wait: the next frame
     };
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.delay << " s with frames of " << c.dt << " s");
@@ -59,21 +59,21 @@ TEST_F(TimeDelayTest, WaitCountsGameTimeAndStandsStillWhileTimeIsPaused) {
 
 TEST_F(TimeDelayTest, DelaysPendingAtOnceHaveTheirOwnEntriesAndIdleOnesAreReused) {
     std::vector<char> order;
-    TimeDelayProxy* first = ctrl().AddDelay(0.5f, [&order] { order.push_back('a'); });
-    TimeDelayProxy* second = ctrl().AddDelay(1.0f, [&order] { order.push_back('b'); });
+    TimeDelayProxy* first = ctrl().AddDelay(0.25f, [&order] { order.push_back('a'); });
+    TimeDelayProxy* second = ctrl().AddDelay(0.5f, [&order] { order.push_back('b'); });
     EXPECT_NE(first, second);
     EXPECT_EQ(ctrl().delayList, (std::vector<TimeDelayProxy*>{first, second}));
 
-    Frames(2, 0.5f);
+    Frames(2, 0.25f);
     EXPECT_EQ(order, (std::vector<char>{'a', 'b'}));
     EXPECT_TRUE(first->IsIdle());
     EXPECT_TRUE(second->IsIdle());
     EXPECT_EQ(first->curTime, 0);
 
-    TimeDelayProxy* third = ctrl().AddDelay(0.5f, [&order] { order.push_back('c'); });
+    TimeDelayProxy* third = ctrl().AddDelay(0.25f, [&order] { order.push_back('c'); });
     EXPECT_EQ(third, first) << "the first idle entry serves the next delay";
     EXPECT_EQ(ctrl().delayList.size(), 2u) << "the list grows only to the most delays pending at once";
-    Frames(1, 0.5f);
+    Frames(1, 0.25f);
     EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'c'}));
 }
 
@@ -90,70 +90,70 @@ TEST_F(TimeDelayTest, DelayAddedByAnActionGetsANewEntryAdvancedInTheSamePass) {
     int innerRuns = 0;
     int64_t innerFrame = 0;
     TimeDelayProxy* inner = nullptr;
-    TimeDelayProxy* outer = ctrl().AddDelay(0.5f, [&] {
-        inner = ctrl().AddDelay(1.0f, [&] {
+    TimeDelayProxy* outer = ctrl().AddDelay(0.25f, [&] {
+        inner = ctrl().AddDelay(0.5f, [&] {
             ++innerRuns;
             innerFrame = qs::Time::frameCount;
         });
     });
-    Frames(1, 0.5f);
+    Frames(1, 0.25f);
     ASSERT_NE(inner, nullptr);
     EXPECT_NE(inner, outer) << "the running entry is still busy while its action runs";
     EXPECT_EQ(ctrl().delayList, (std::vector<TimeDelayProxy*>{outer, inner}));
-    EXPECT_EQ(inner->curTime, 0.5f) << "the new entry was advanced in the pass that appended it";
+    EXPECT_EQ(inner->curTime, 0.25f) << "the new entry was advanced in the pass that appended it";
     EXPECT_TRUE(outer->IsIdle());
 
-    Frames(3, 0.5f);
+    Frames(3, 0.25f);
     EXPECT_EQ(innerRuns, 1);
     EXPECT_EQ(innerFrame, 2);
 }
 
 TEST_F(TimeDelayTest, ActionAddingAnImmediateDelayRunsItInTheSamePass) {
     std::vector<int64_t> ranOn;
-    ctrl().AddDelay(0.5f,
+    ctrl().AddDelay(0.25f,
                     [&] { ctrl().AddDelay(0.0f, [&ranOn] { ranOn.push_back(qs::Time::frameCount); }); });
-    Frames(3, 0.5f);
+    Frames(3, 0.25f);
     EXPECT_EQ(ranOn, std::vector<int64_t>{1});
 }
 
 TEST_F(TimeDelayTest, StoppedDelayNeverRunsAndItsEntryServesTheNextDelay) {
     int runs = 0;
-    TimeDelayProxy* d = ctrl().AddDelay(1.0f, [&runs] { ++runs; });
-    Frames(1, 0.5f);
+    TimeDelayProxy* d = ctrl().AddDelay(0.5f, [&runs] { ++runs; });
+    Frames(1, 0.25f);
     ctrl().StopDelay(d);
     EXPECT_TRUE(d->IsIdle());
     EXPECT_EQ(d->curTime, 0);
-    Frames(6, 0.5f);
+    Frames(6, 0.25f);
     EXPECT_EQ(runs, 0);
 
     ctrl().StopDelay(nullptr);
-    TimeDelayProxy* next = ctrl().AddDelay(0.5f, [&runs] { runs += 10; });
+    TimeDelayProxy* next = ctrl().AddDelay(0.25f, [&runs] { runs += 10; });
     EXPECT_EQ(next, d);
-    Frames(1, 0.5f);
+    Frames(1, 0.25f);
     EXPECT_EQ(runs, 10);
 }
 
 TEST_F(TimeDelayTest, ActionMayStopItsOwnEntry) {
     int runs = 0;
     TimeDelayProxy* self = nullptr;
-    self = ctrl().AddDelay(0.5f, [&] {
+    self = ctrl().AddDelay(0.25f, [&] {
         ++runs;
         ctrl().StopDelay(self);
     });
-    Frames(4, 0.5f);
+    Frames(4, 0.25f);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(self->IsIdle());
 }
 
 TEST_F(TimeDelayTest, IdleEntriesNeverRunOrCount) {
     int runs = 0;
-    TimeDelayProxy* done = ctrl().AddDelay(0.5f, [&runs] { ++runs; });
-    TimeDelayProxy* pending = ctrl().AddDelay(3.0f, [] {});
-    Frames(4, 0.5f);
+    TimeDelayProxy* done = ctrl().AddDelay(0.25f, [&runs] { ++runs; });
+    TimeDelayProxy* pending = ctrl().AddDelay(1.5f, [] {});
+    Frames(4, 0.25f);
     EXPECT_EQ(runs, 1) << "a finished entry does not run again";
     EXPECT_TRUE(done->IsIdle());
     EXPECT_EQ(done->curTime, 0) << "an entry without an action does not count";
-    EXPECT_EQ(pending->curTime, 2.0f);
+    EXPECT_EQ(pending->curTime, 1.0f);
 }
 
 struct GateStep {

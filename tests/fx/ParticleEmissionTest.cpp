@@ -28,7 +28,7 @@ TEST_F(ParticleEmission, RateTimesMultiplierGivesExactCountsAndBurstsKeepTheirs)
         {"many a frame", 1000, 1, 0, 1.0, DT, 1000},
         {"slower than the frames", 0.5f, 1, 0, 4.0, DT, 2},
         {"long frames", 10, 1, 0, 1.0, 1.0f / 3.0f, 10},
-        {"a frame a hair short as a float", 10, 1, 0, 0.7, 0.7f, 7},
+        {"a frame a hair short as a float", 100, 1, 0, 0.32, 0.32f, 32},
         {"halved", 10, 0.5f, 0, 2.0, DT, 10},
         {"scaled up", 10, 2.5f, 0, 1.0, DT, 25},
         {"multiplier leaves a burst alone", 10, 0.5f, 6, 1.0, DT, 11},
@@ -105,16 +105,16 @@ TEST_F(ParticleEmission, BurstParticlesAreAsOldAsTheTimeSinceTheirBurst) {
 }
 
 TEST_F(ParticleEmission, RateParticlesOfALongFrameAreSpreadOverIt) {
-    // Ten a second over a frame of half a second: born at 0.1, 0.2, ... 0.5 s.
-    ParticleEffect* fx = Make({{"emissionRate", 10}, {"startLifetime", 10}});
-    Frames(1, 0.5f);
+    // Twenty a second over a frame of a quarter second: born at 0.05, 0.1, ... 0.25 s.
+    ParticleEffect* fx = Make({{"emissionRate", 20}, {"startLifetime", 10}});
+    Frames(1, 0.25f);
     ASSERT_EQ(fx->ParticleCount(), 5);
     std::vector<float> ages;
     for (const Particle& p : fx->Particles())
         ages.push_back(p.age);
     std::sort(ages.begin(), ages.end());
     for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(ages[static_cast<size_t>(i)], 0.1f * static_cast<float>(i), 1e-5) << i;
+        EXPECT_NEAR(ages[static_cast<size_t>(i)], 0.05f * static_cast<float>(i), 1e-5) << i;
 }
 
 TEST_F(ParticleEmission, ParticlesDieAtTheEndOfTheirLifetime) {

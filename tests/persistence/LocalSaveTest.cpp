@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace qs;
 
@@ -17,12 +18,24 @@ protected:
     void TearDown() override { PrefsStore::Instance().Close(); }
 };
 
-TEST_F(LocalSaveTest, BooleanReadsTrueOnlyForAStoredOne) {
-    const std::pair<int32_t, bool> stored[] = {
-        {1, true}, {0, false}, {2, false}, {-1, false}, {INT32_MIN, false}};
-    for (const auto& [value, expected] : stored) {
-        LocalSave::SetInt("flag", value);
-        EXPECT_EQ(LocalSave::GetBool("flag", true), expected) << value;
+TEST_F(LocalSaveTest, BooleanIsOneOrZeroAndAnythingElseReadsAsTheDefaultWithAnError) {
+    struct Case {
+        int32_t stored;
+        bool def;
+        bool expected;
+        int errors;
+    };
+    const Case cases[] = {{1, false, true, 0},   {0, true, false, 0},         {2, false, false, 1},
+                          {2, true, true, 1},    {-1, true, true, 1},         {INT32_MIN, false, false, 1}};
+    for (const Case& c : cases) {
+        LocalSave::SetInt("flag", c.stored);
+        LogCapture capture;
+        EXPECT_EQ(LocalSave::GetBool("flag", c.def), c.expected) << c.stored;
+        EXPECT_EQ(capture.CountLevel(LogLevel::Error), c.errors) << c.stored;
+        if (c.errors > 0) {
+            EXPECT_EQ(capture.Lines()[0].text, "save: flag holds " + std::to_string(c.stored) +
+                                                    ", not 0 or 1; using " + (c.def ? "1" : "0"));
+        }
     }
     LocalSave::SetBool("flag", true);
     EXPECT_EQ(LocalSave::GetInt("flag", -1), 1);
@@ -30,9 +43,80 @@ TEST_F(LocalSaveTest, BooleanReadsTrueOnlyForAStoredOne) {
     EXPECT_EQ(LocalSave::GetInt("flag", -1), 0);
     EXPECT_TRUE(LocalSave::GetBool("missing", true));
     EXPECT_FALSE(LocalSave::GetBool("missing", false));
-    // Stored as another kind, the default decides.
+}
+
+// A value of another kind than its reader wants reads as the default, and says so naming the key.
+TEST_F(LocalSaveTest, ValueOfAnotherKindReadsAsTheDefaultWithOneErrorLine) {
     LocalSave::SetString("text", "1");
+    LocalSave::SetInt("number", 7);
+    LocalSave::SetFloat("ratio", 0.5f);
+    LogCapture capture;
     EXPECT_FALSE(LocalSave::GetBool("text", false));
+    EXPECT_EQ(LocalSave::GetInt("ratio", 3), 3);
+    EXPECT_EQ(LocalSave::GetFloat("number", 2), 2);
+    EXPECT_EQ(LocalSave::GetString("number", "none"), "none");
+    EXPECT_EQ(LocalSave::GetDouble("number", 150), 150);
+    const std::vector<std::string> lines = {
+        "save: text holds a value of kind string, not int; using 0",
+        "save: ratio holds a value of kind float, not int; using 3",
+        "save: number holds a value of kind int, not float; using 2",
+        "save: number holds a value of kind int, not string; using \"none\"",
+        "save: number holds a value of kind int, not string; using \"150\"",
+    };
+    ASSERT_EQ(capture.Lines().size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(capture.Lines()[i].text, lines[i]);
+}
+
+// Stored numbers outside what play can reach (a negative level, NaN gold) read as the default.
+TEST_F(LocalSaveTest, NumbersOutsideTheirRangeReadAsTheDefaultWithTheRangeShown) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct IntCase {
+        int32_t stored;
+        int32_t expected;
+        const char* error;
+    };
+    const IntCase ints[] = {
+        {1, 1, nullptr},
+        {300, 300, nullptr},
+        {-100, 1, "save: level holds -100, outside 1 to 300; using 1"},
+        {INT32_MIN, 1, "save: level holds -2147483648, outside 1 to 300; using 1"},
+        {301, 1, "save: level holds 301, outside 1 to 300; using 1"},
+    };
+    for (const IntCase& c : ints) {
+        LocalSave::SetInt("level", c.stored);
+        LogCapture capture;
+        EXPECT_EQ(LocalSave::GetInt("level", 1, 1, 300), c.expected) << c.stored;
+        ASSERT_EQ(capture.CountLevel(LogLevel::Error), c.error ? 1 : 0) << c.stored;
+        if (c.error) {
+            EXPECT_EQ(capture.Lines()[0].text, c.error);
+        }
+    }
+    struct DoubleCase {
+        const char* stored;
+        double expected;
+        const char* error;
+    };
+    const DoubleCase doubles[] = {
+        {"0", 0, nullptr},
+        {"1E+300", 1e300, nullptr},
+        {"-5", 150, "save: gold holds -5, not a finite number at least 0; using 150"},
+        {"NaN", 150, "save: gold holds NaN, not a finite number at least 0; using 150"},
+        {"Infinity", 150, "save: gold holds Infinity, not a finite number at least 0; using 150"},
+    };
+    for (const DoubleCase& c : doubles) {
+        LocalSave::SetString("gold", c.stored);
+        LogCapture capture;
+        EXPECT_EQ(LocalSave::GetDouble("gold", 150, 0, inf), c.expected) << c.stored;
+        ASSERT_EQ(capture.CountLevel(LogLevel::Error), c.error ? 1 : 0) << c.stored;
+        if (c.error) {
+            EXPECT_EQ(capture.Lines()[0].text, c.error);
+        }
+    }
+    LocalSave::SetString("share", "2");
+    LogCapture capture;
+    EXPECT_EQ(LocalSave::GetDouble("share", 0.5, 0, 1), 0.5);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "save: share holds 2, not a finite number 0 to 1; using 0.5"), 1);
 }
 
 TEST_F(LocalSaveTest, DoubleIsStoredAsFifteenDigitText) {

@@ -91,7 +91,20 @@ TEST(DataDirLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
     }
     // The destructor released it.
     EXPECT_TRUE(second.Acquire(folder.Path())) << second.Error();
-    EXPECT_TRUE(fs::exists(folder.Path() / DataDirLock::FILE_NAME));
+}
+
+// The lock is the folder's own: no file in it, deleted while a game runs, lets a second holder in.
+TEST(DataDirLock, DeletingEveryFileOfTheFolderKeepsItLocked) {
+    TempFolder folder;
+    WriteBytes(folder.Path() / "quayside.lock", "");
+    DataDirLock first;
+    ASSERT_TRUE(first.Acquire(folder.Path())) << first.Error();
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        fs::remove_all(e.path());
+    DataDirLock second;
+    EXPECT_FALSE(second.Acquire(folder.Path()));
+    EXPECT_TRUE(second.InUse());
+    EXPECT_TRUE(fs::is_empty(folder.Path())) << "the lock leaves no file behind";
 }
 
 TEST(DataDirLock, MissingFolderIsAnErrorNotInUse) {
@@ -100,8 +113,8 @@ TEST(DataDirLock, MissingFolderIsAnErrorNotInUse) {
     fs::path missing = folder.Path() / "missing";
     EXPECT_FALSE(lock.Acquire(missing));
     EXPECT_FALSE(lock.InUse());
-    EXPECT_EQ(lock.Error(), "cannot open lock file " + (missing / DataDirLock::FILE_NAME).string() +
-                                ": No such file or directory");
+    EXPECT_EQ(lock.Error(),
+              "cannot open the data folder " + missing.string() + " to lock it: No such file or directory");
 }
 
 } // namespace

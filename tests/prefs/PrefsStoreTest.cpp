@@ -62,7 +62,7 @@ TEST_F(PrefsStoreTest, EveryKindRoundTripsThroughTheFile) {
     store.SetFloat("float.inf", std::numeric_limits<float>::infinity());
     store.SetFloat("float.nan", std::nanf(""));
     store.SetString("string.empty", "");
-    store.SetString("string.text", std::string("tab\there, nul\0inside, \xc3\xa9", 26));
+    store.SetString("string.text", std::string("tab\there, nul\0inside, \xc3\xa9", 24));
     ASSERT_TRUE(store.SaveAll());
     Reopen();
 
@@ -75,7 +75,7 @@ TEST_F(PrefsStoreTest, EveryKindRoundTripsThroughTheFile) {
     EXPECT_TRUE(std::isnan(store.GetFloat("float.nan", 0)));
     EXPECT_TRUE(store.HasKey("string.empty"));
     EXPECT_EQ(store.GetString("string.empty", "def"), "");
-    EXPECT_EQ(store.GetString("string.text", ""), std::string("tab\there, nul\0inside, \xc3\xa9", 26));
+    EXPECT_EQ(store.GetString("string.text", ""), std::string("tab\there, nul\0inside, \xc3\xa9", 24));
 
     std::vector<std::string> keys;
     for (const auto& e : store.Entries())
@@ -207,12 +207,9 @@ const DamagedCase DAMAGED_CASES[] = {
     {"folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
     {"other tables", [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores (name, points)"); },
      "no table prefs (key, kind, value)"},
-    {"newer version",
-     [](const fs::path& f) {
-         MakeDatabase(f,
-                      "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind TEXT, value); PRAGMA user_version = 7");
-     },
-     "unknown schema version 7"},
+    {"version 0",
+     [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind TEXT, value)"); },
+     "unknown schema version 0"},
     {"bad row",
      [](const fs::path& f) {
          MakeDatabase(f,
@@ -320,6 +317,157 @@ TEST_F(PrefsStoreTest, DamagedFileThatCannotBeMovedIsLeftAlone) {
     store.Close();
     EXPECT_EQ(ReadBytes(file), "garbage");
     EXPECT_EQ(FilesStartingWith(dir, "prefs").size(), 1u);
+}
+
+// Damage that SQLite's own checks miss, or that loses a whole save: each is caught, moved aside, and
+// the copy kept at the last clean start is loaded instead of an empty store.
+struct LaterDamage {
+    const char* name;
+    void (*damage)(std::string& bytes);
+};
+
+const LaterDamage LATER_DAMAGE[] = {
+    {"cut by one byte", [](std::string& b) { b.pop_back(); }},
+    {"cut by a page", [](std::string& b) { b.resize(b.size() - 4096); }},
+    // "gold" holds "12345"; '2' (0x32) becomes '3' (0x33), one bit.
+    {"a flipped bit inside a value",
+     [](std::string& b) {
+         size_t at = b.find("12345");
+         ASSERT_NE(at, std::string::npos);
+         b[at + 1] ^= 0x01;
+     }},
+    {"overwritten", [](std::string& b) { b.assign(b.size(), 'x'); }},
+};
+
+TEST_F(PrefsStoreTest, DamagedFileFallsBackToTheCopyKeptAtTheLastCleanStart) {
+    for (const LaterDamage& c : LATER_DAMAGE) {
+        SCOPED_TRACE(c.name);
+        TempFolder caseFolder;
+        fs::path file = caseFolder.Path() / PrefsStore::FILE_NAME;
+        fs::path copy = file.string() + PrefsStore::COPY_SUFFIX;
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(caseFolder.Path()));
+        s.SetString("gold", "12345");
+        for (int i = 0; i < 120; ++i)
+            s.SetString("key" + std::to_string(i), std::string(60, 'v'));
+        ASSERT_TRUE(s.SaveAll());
+        s.Close();
+        EXPECT_FALSE(fs::exists(copy)) << "a new file has nothing worth a copy";
+
+        // A clean start keeps the copy; play after it changes the file only.
+        ASSERT_TRUE(s.Open(caseFolder.Path()));
+        ASSERT_TRUE(fs::exists(copy));
+        s.SetString("later", "lost with the damage");
+        ASSERT_TRUE(s.SaveAll());
+        s.Close();
+
+        std::string bytes = ReadBytes(file);
+        c.damage(bytes);
+        if (HasFatalFailure()) return;
+        WriteBytes(file, bytes);
+
+        LogCapture capture;
+        ASSERT_TRUE(s.Open(caseFolder.Path()));
+        EXPECT_EQ(s.GetString("gold", ""), "12345");
+        EXPECT_EQ(s.GetString("key119", ""), std::string(60, 'v'));
+        EXPECT_FALSE(s.HasKey("later"));
+        auto moved = FilesStartingWith(caseFolder.Path(), "prefs.sqlite.broken-");
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(ReadBytes(moved[0]), bytes);
+        ASSERT_EQ(capture.CountLevel(LogLevel::Error), 1);
+        EXPECT_TRUE(capture.Lines()[0].text.ends_with("; moved it to " + moved[0].string() +
+                                                      " and loaded the last good copy " + copy.string()))
+            << capture.Lines()[0].text;
+
+        // The loaded copy is a sound file of its own from now on.
+        s.SetString("after", "kept");
+        ASSERT_TRUE(s.SaveAll());
+        s.Close();
+        ASSERT_TRUE(s.Open(caseFolder.Path()));
+        EXPECT_EQ(s.GetString("after", ""), "kept");
+        EXPECT_EQ(FilesStartingWith(caseFolder.Path(), "prefs.sqlite.broken-").size(), 1u);
+    }
+}
+
+TEST_F(PrefsStoreTest, DamagedCopyTooStartsEmptyAndSaysSo) {
+    ASSERT_TRUE(store.Open(folder.Path()));
+    store.SetInt("k", 1);
+    ASSERT_TRUE(store.SaveAll());
+    Reopen();
+    store.Close();
+    fs::path copy = File().string() + PrefsStore::COPY_SUFFIX;
+    WriteBytes(copy, "garbage");
+    WriteBytes(File(), "garbage too");
+    LogCapture capture;
+    ASSERT_TRUE(store.Open(folder.Path()));
+    EXPECT_TRUE(store.Entries().empty());
+    ASSERT_EQ(capture.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Lines()[0].text.ends_with("; the last good copy " + copy.string() +
+                                                  " is unusable too (not a SQLite database); starting with "
+                                                  "empty preferences"))
+        << capture.Lines()[0].text;
+    EXPECT_EQ(ReadBytes(copy), "garbage") << "the copy is left for whoever wants to look at it";
+}
+
+// A file of an older layout (no checksum) reads as it is and is brought up to date by its next flush,
+// from when on its rows are checked.
+TEST_F(PrefsStoreTest, FileWithoutChecksumLoadsAndGainsOneAtTheNextFlush) {
+    MakeDatabase(File(), "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value);"
+                         "PRAGMA user_version = 1; INSERT INTO prefs VALUES ('gold', 'string', '12345')");
+    ASSERT_TRUE(store.Open(folder.Path(), PrefsOpenMode::Edit));
+    EXPECT_EQ(store.GetString("gold", ""), "12345");
+    store.SetInt("k", 1);
+    ASSERT_TRUE(store.SaveAll());
+    store.Close();
+    std::string bytes = ReadBytes(File());
+    size_t at = bytes.find("12345");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 1] ^= 0x01;
+    WriteBytes(File(), bytes);
+    LogCapture capture;
+    ASSERT_TRUE(store.Open(folder.Path(), PrefsOpenMode::Edit));
+    EXPECT_FALSE(store.HasKey("gold"));
+    EXPECT_EQ(capture.CountContaining(LogLevel::Error, "(the stored values do not match their checksum)"), 1);
+}
+
+// Not damage: a newer game's file is left exactly as it is, whatever the mode.
+TEST_F(PrefsStoreTest, FileOfANewerVersionIsLeftAsItIsAndReported) {
+    MakeDatabase(File(), "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind TEXT, value, extra);"
+                         "PRAGMA user_version = 7");
+    const std::string original = ReadBytes(File());
+    for (PrefsOpenMode mode : {PrefsOpenMode::Play, PrefsOpenMode::Edit, PrefsOpenMode::Inspect}) {
+        LogCapture capture;
+        EXPECT_FALSE(store.Open(folder.Path(), mode));
+        EXPECT_EQ(store.Failure(), PrefsOpenFailure::Newer);
+        EXPECT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Count(LogLevel::Error,
+                                "prefs: " + File().string() +
+                                    " was saved by a newer version of Quayside (schema version 7; this game "
+                                    "reads up to 2); it is left as it is"),
+                  1);
+        store.SetInt("k", 1);
+        EXPECT_FALSE(store.SaveAll());
+        store.Close();
+        EXPECT_EQ(ReadBytes(File()), original);
+        EXPECT_EQ(FilesStartingWith(folder.Path(), "prefs").size(), 1u) << "nothing moved, copied or made";
+    }
+}
+
+TEST_F(PrefsStoreTest, InspectingChangesNothingAndReportsDamage) {
+    EXPECT_TRUE(store.Open(folder.Path(), PrefsOpenMode::Inspect));
+    EXPECT_TRUE(store.Entries().empty());
+    EXPECT_FALSE(fs::exists(File())) << "a missing file is not made";
+    store.Close();
+
+    WriteBytes(File(), "garbage");
+    LogCapture capture;
+    EXPECT_FALSE(store.Open(folder.Path(), PrefsOpenMode::Inspect));
+    EXPECT_EQ(store.Failure(), PrefsOpenFailure::Damaged);
+    EXPECT_EQ(capture.Count(LogLevel::Error,
+                            "prefs: " + File().string() + " is damaged (not a SQLite database); it is left as it is"),
+              1);
+    EXPECT_EQ(ReadBytes(File()), "garbage");
+    EXPECT_EQ(FilesStartingWith(folder.Path(), "prefs").size(), 1u);
 }
 
 TEST(PrefsBrokenName, UsesUtcTimeAndCountsUpWhenTaken) {

@@ -6,6 +6,8 @@
 #include "prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sqlite3.h>
 #include <sstream>
 
 using namespace qs;
@@ -79,6 +81,67 @@ TEST_F(PrefsToolTest, DeleteAndDeleteAllSaveAtOnce) {
     EXPECT_EQ(again.err, "prefs: no key b\n");
     EXPECT_EQ(Run({"delete-all"}).code, PREFS_OK);
     EXPECT_EQ(Run({"list"}).out, "");
+}
+
+// The value of `set` is the value, even when it looks like one of the tool's options.
+TEST_F(PrefsToolTest, ValueThatLooksLikeAnOptionIsStoredOrRefusedAsAValue) {
+    for (const char* text : {"--help", "-h", "--data-dir", "--data-dir=/elsewhere"}) {
+        ToolRun set = Run({"set", "motto", "string", text}, 0);
+        EXPECT_EQ(set.code, PREFS_OK) << text;
+        EXPECT_EQ(set.out, "") << "no usage printed for " << text;
+        EXPECT_EQ(Run({"get", "motto"}).out, std::string(text) + "\n");
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPrefsTool({"--data-dir", folder.Path().string(), "set", "n", "int", "--help"}, out, err),
+              PREFS_USAGE);
+    EXPECT_EQ(err.str().substr(0, err.str().find('\n')), "prefs: \"--help\" is not a 32-bit integer");
+    EXPECT_EQ(out.str(), "");
+}
+
+// A file the tool cannot or must not change: one line saying why, exit 1, the file as it was.
+TEST_F(PrefsToolTest, FileThatCannotBeReadAsItsOwnIsReportedInOneLineAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    auto garbage = [](const fs::path& f) { WriteBytes(f, "not a database at all"); };
+    auto newer = [](const fs::path& f) {
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(f.parent_path()));
+        s.SetInt("gold", 5);
+        ASSERT_TRUE(s.SaveAll());
+        s.Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    const Case cases[] = {
+        {"list of a damaged file", garbage, {"list"}, " is damaged (not a SQLite database); it is left as it is"},
+        {"get of a damaged file", garbage, {"get", "k"}, " is damaged (not a SQLite database); it is left as it is"},
+        {"list of a newer file", newer, {"list"},
+         " was saved by a newer version of Quayside (schema version 3; this game reads up to 2); it is left as "
+         "it is"},
+        {"set in a newer file", newer, {"set", "gold", "int", "6"},
+         " was saved by a newer version of Quayside (schema version 3; this game reads up to 2); it is left as "
+         "it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(folder.Path()))
+            fs::remove_all(e.path());
+        c.make(File());
+        if (HasFatalFailure()) return;
+        const std::string original = ReadBytes(File());
+        ToolRun run = Run(c.args);
+        EXPECT_EQ(run.code, PREFS_FAILED);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "prefs: " + File().string() + c.reason + "\n");
+        EXPECT_EQ(ReadBytes(File()), original);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(PrefsToolTest, BadUsageExitsWithTwoAndTouchesNothing) {

@@ -12,6 +12,7 @@
 using testsupport::Lines;
 using testsupport::RunGame;
 using testsupport::TempDir;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,6 +79,13 @@ TEST(StartupScenario, MalformedScriptLineStopsTheScriptWithStatusTwo) {
          0},
         {"state\nwait\n", "script:2: error: wait takes 1 argument", 1},
         {"focus 2\n", "script:1: error: focus takes 0 or 1, not \"2\"", 0},
+        {"wait inf\n", "script:1: error: wait needs a number of seconds, not \"inf\"", 0},
+        {"wait nan\n", "script:1: error: wait needs a number of seconds, not \"nan\"", 0},
+        {"tap nan 5\n", "script:1: error: tap needs numbers, not \"nan\"", 0},
+        {"drag 0 0 1 1 inf\n", "script:1: error: drag needs numbers, not \"inf\"", 0},
+        // A byte-order mark opens the first line only; control bytes are written as escapes.
+        {"\xEF\xBB\xBFstate\nbo\x1b[2Jgus\tx\n", "script:2: error: unknown command \"bo\\x1b[2Jgus\"", 1},
+        {"state\n\xEF\xBB\xBFstate\n", "script:2: error: unknown command \"\xEF\xBB\xBFstate\"", 1},
     };
     for (const Case& c : cases) {
         TempDir data;
@@ -85,6 +93,40 @@ TEST(StartupScenario, MalformedScriptLineStopsTheScriptWithStatusTwo) {
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
         EXPECT_EQ(Lines(r.out).size(), c.stateLines) << c.script;
+    }
+}
+
+// Options that would hang the game, run it on NaN time, wrap a seed or fall back to the player's own
+// folder are refused before anything starts.
+TEST(StartupScenario, BadOptionValuesAreUsageErrorsThatTouchNothing) {
+    TempDir data;
+    const fs::path untouched = data.path() / "untouched";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--dt", "1e30"}, "--dt: takes seconds more than 0 and at most 1, not \"1e30\""},
+        {{"--dt", "1e-300"}, "--dt: takes seconds more than 0 and at most 1, not \"1e-300\""},
+        {{"--dt", "nan"}, "--dt: takes seconds more than 0 and at most 1, not \"nan\""},
+        {{"--dt", "0"}, "--dt: takes seconds more than 0 and at most 1, not \"0\""},
+        {{"--seconds", "nan"}, "--seconds: takes seconds from 0 to 1000000000, not \"nan\""},
+        {{"--seconds", "inf"}, "--seconds: takes seconds from 0 to 1000000000, not \"inf\""},
+        {{"--ad-seconds", "-1"}, "--ad-seconds: takes seconds from 0 to 3600, not \"-1\""},
+        {{"--seed", "-1"}, "--seed: takes a whole number from 0 to 18446744073709551615, not \"-1\""},
+        {{"--seed", "18446744073709551616"},
+         "--seed: takes a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
+        {{"--data-dir", ""}, "--data-dir: needs a folder, not \"\""},
+        {{"--script", data.str()}, "quayside: the script " + data.str() + " is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", untouched.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = RunGame(args);
+        EXPECT_EQ(r.exitCode, 2) << c.error;
+        EXPECT_EQ(Lines(r.err).at(0), c.error);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(untouched)) << c.error;
     }
 }
 

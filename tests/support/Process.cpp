@@ -107,6 +107,10 @@ void RunningProcess::Signal(int sig) {
     if (pid > 0) kill(pid, sig);
 }
 
+std::string RunningProcess::OutputSoFar() const {
+    return ReadAll(outPath);
+}
+
 ProcessResult RunningProcess::Wait() {
     ProcessResult result;
     CloseInput();

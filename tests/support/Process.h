@@ -27,6 +27,8 @@ public:
     void Write(const std::string& text);
     void CloseInput();
     void Signal(int sig);
+    // What it has written to stdout so far.
+    std::string OutputSoFar() const;
     ProcessResult Wait();
 
 private:

@@ -25,6 +25,10 @@ bool ParseLevel(std::string_view name, LogLevel& out);
 
 void Write(LogLevel level, std::string_view text);
 
+// `text` with its control bytes written as escapes (\t, \n, \r, \xHH), so that text from outside
+// (a script line, a stored value, an argument) keeps an error line on one line and readable.
+std::string Printable(std::string_view text);
+
 inline void Info(std::string_view text) {
     Write(LogLevel::Info, text);
 }

@@ -1,11 +1,16 @@
 #pragma once
-// Frame time: the game's clock (scaled) and the real clock (unscaled), advanced once per frame.
+// Frame time: the game's clock (scaled) and the real clock (unscaled), advanced once per frame. The
+// player loop never lets one frame count as longer than MAX_DELTA (PlayerLoop::Frame); Advance itself
+// takes any delta, so a test may step a clock by minutes.
 
 #include <cstdint>
 
 namespace qs {
 
 struct Time {
+    // The longest frame the player loop runs, as engines cap it.
+    static constexpr float MAX_DELTA = 1.0f / 3.0f;
+
     static inline float deltaTime = 0;         // scaled seconds of this frame
     static inline float unscaledDeltaTime = 0; // real seconds of this frame
     static inline float timeScale = 1;

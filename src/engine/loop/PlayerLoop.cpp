@@ -14,7 +14,10 @@ std::vector<PlayerLoop::Entry>& PlayerLoop::Steppers() {
 }
 
 void PlayerLoop::Frame(float unscaledDt) {
-    Time::Advance(unscaledDt);
+    // Whichever front end runs the frame, a stall (a dragged window, a breakpoint, a huge fixed delta)
+    // never throws the game forward, and a delta that is not a positive number counts as none.
+    if (!(unscaledDt > 0)) unscaledDt = 0;
+    Time::Advance(std::min(unscaledDt, Time::MAX_DELTA));
     Scene& scene = Scene::Current();
     auto& steppers = Steppers();
     size_t i = 0;

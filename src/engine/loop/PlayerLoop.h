@@ -18,7 +18,7 @@ public:
 
 class PlayerLoop {
 public:
-    // Runs one frame that lasted `unscaledDt` real seconds.
+    // Runs one frame that lasted `unscaledDt` real seconds, counted as at most Time::MAX_DELTA.
     static void Frame(float unscaledDt);
     static void AddStepper(FrameStepper* stepper, int order);
     static void RemoveStepper(FrameStepper* stepper);

@@ -55,10 +55,9 @@ bool DataDirLock::Acquire(const fs::path& dir) {
     Release();
     inUse = false;
     error.clear();
-    fs::path file = dir / FILE_NAME;
-    int f = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int f = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (f < 0) {
-        error = "cannot open lock file " + file.string() + ": " + std::strerror(errno);
+        error = "cannot open the data folder " + dir.string() + " to lock it: " + std::strerror(errno);
         return false;
     }
     int rc;
@@ -69,7 +68,8 @@ bool DataDirLock::Acquire(const fs::path& dir) {
         int err = errno;
         close(f);
         inUse = err == EWOULDBLOCK;
-        error = inUse ? DataDirInUseMessage(dir) : "cannot lock " + file.string() + ": " + std::strerror(err);
+        error = inUse ? DataDirInUseMessage(dir)
+                      : "cannot lock the data folder " + dir.string() + ": " + std::strerror(err);
         return false;
     }
     fd = f;
@@ -78,7 +78,7 @@ bool DataDirLock::Acquire(const fs::path& dir) {
 
 void DataDirLock::Release() {
     if (fd < 0) return;
-    // Closing the only descriptor of the open file releases the flock; the file stays for the next owner.
+    // Closing the only descriptor of the open folder releases the flock.
     close(fd);
     fd = -1;
 }

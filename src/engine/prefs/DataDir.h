@@ -1,7 +1,8 @@
 #pragma once
 // The data folder: where the preferences file and the other files of a player live. One process at a
-// time owns it; the owner holds an exclusive lock on `quayside.lock` inside it for as long as it runs,
-// so the game and the preferences tool never write the same files at once.
+// time owns it; the owner holds an exclusive lock on the folder itself for as long as it runs, so the
+// game and the preferences tool never write the same files at once, and no file that could be deleted
+// from under a running game carries the lock.
 
 #include <filesystem>
 #include <string>
@@ -19,19 +20,17 @@ bool EnsureDataDir(const std::filesystem::path& dir, std::string& error);
 // What the game and the tool say when another process owns the folder.
 std::string DataDirInUseMessage(const std::filesystem::path& dir);
 
-// An exclusive lock on a data folder for the lifetime of the object. The lock is an flock on the lock
-// file, so it is released by the system when the process ends however it ends.
+// An exclusive lock on a data folder for the lifetime of the object. The lock is an flock on the
+// folder's own descriptor, so it is released by the system when the process ends however it ends.
 class DataDirLock {
 public:
-    static constexpr const char* FILE_NAME = "quayside.lock";
-
     DataDirLock() = default;
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
-    // False when another process (or another DataDirLock) holds the folder, or the lock file cannot be
-    // opened; Error() tells which.
+    // False when another process (or another DataDirLock) holds the folder, or the folder cannot be
+    // opened or locked; Error() tells which.
     bool Acquire(const std::filesystem::path& dir);
     void Release();
     bool IsHeld() const { return fd >= 0; }

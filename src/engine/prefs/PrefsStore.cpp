@@ -7,20 +7,27 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace qs {
 namespace {
 
-// Version 1 (kept in the file's user_version): one table `prefs` (key, kind, value); kind is "int",
+// Version 2 (kept in the file's user_version): one table `prefs` (key, kind, value); kind is "int",
 // "float" or "string". SQLite keeps no NaN (it binds NaN as NULL), so a float row with a NULL value is
-// NaN.
-constexpr int SCHEMA_VERSION = 1;
+// NaN. A second table, `prefs_sum`, holds one row: the checksum of every row of `prefs` (Checksum()).
+// Version 1 had no checksum; such a file is read as it is and brought up to version 2 by its next
+// flush.
+constexpr int SCHEMA_VERSION = 2;
+constexpr int FIRST_CHECKED_VERSION = 2;
 constexpr const char* CREATE_TABLE_SQL =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), value)";
+constexpr const char* CREATE_SUM_SQL =
+    "CREATE TABLE IF NOT EXISTS prefs_sum (id INTEGER PRIMARY KEY CHECK (id = 1), sum INTEGER NOT NULL)";
 constexpr char SQLITE_HEADER[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                     'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 // Files that SQLite keeps next to a database while it is in use.
@@ -102,11 +109,55 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
+// 64-bit FNV-1a over every entry in key order: the key's length and bytes, the kind, and the value
+// (integers and float bits little-endian, every NaN as one NaN, strings with their length). Flipped
+// bits in a value that SQLite's own check cannot see (inside a row) change it.
+class Fnv {
+public:
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            hash ^= p[i];
+            hash *= 0x100000001b3ull;
+        }
+    }
+    void Word(uint32_t v) {
+        unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        Bytes(b, sizeof b);
+    }
+    void Text(std::string_view s) {
+        Word(static_cast<uint32_t>(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    int64_t Value() const { return static_cast<int64_t>(hash); }
+
+private:
+    uint64_t hash = 0xcbf29ce484222325ull;
+};
+
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
     if (const float* f = std::get_if<float>(&a))
         return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
     return a == b;
+}
+
+// A file cut short passes SQLite's checks while the part cut off held no rows; the next write would
+// then build on a file that is not whole. Its size is whole pages, at least as many as it says it has.
+bool WholePages(sqlite3* db, const fs::path& file, std::string& why) {
+    Statement size(db, "PRAGMA page_size");
+    Statement count(db, "PRAGMA page_count");
+    if (size.Step() != SQLITE_ROW || count.Step() != SQLITE_ROW) return true;
+    const int64_t pageSize = sqlite3_column_int64(size.Get(), 0);
+    const int64_t pages = sqlite3_column_int64(count.Get(), 0);
+    std::error_code ec;
+    const auto bytes = static_cast<int64_t>(fs::file_size(file, ec));
+    if (ec || pageSize <= 0) return true;
+    if (bytes % pageSize == 0 && bytes >= pages * pageSize) return true;
+    why = "cut short: " + std::to_string(bytes) + " bytes, not " + std::to_string(pages) + " whole pages of " +
+          std::to_string(pageSize);
+    return false;
 }
 
 } // namespace
@@ -132,44 +183,149 @@ PrefsStore::~PrefsStore() {
     Close();
 }
 
-bool PrefsStore::Open(const fs::path& dataDir) {
+bool PrefsStore::Open(const fs::path& dataDir, PrefsOpenMode how) {
     Close();
     BusyScope scope(busy);
+    openMode = how;
+    failure = PrefsOpenFailure::None;
     filePath = dataDir / FILE_NAME;
+    std::error_code ec;
+    const bool existed = fs::exists(fs::symlink_status(filePath, ec));
     std::string why;
     OpenResult result = OpenFile(why);
-    if (result == OpenResult::Damaged) {
+    const bool clean = result == OpenResult::Ok;
+    if (result == OpenResult::Damaged && openMode != PrefsOpenMode::Inspect) {
         CloseDatabase();
         entries.clear();
-        fs::path moved = BrokenFilePath(filePath, std::time(nullptr));
-        std::error_code ec;
-        fs::rename(filePath, moved, ec);
-        if (ec) {
-            log::Error("prefs: {} is damaged ({}) and cannot be moved aside ({}); preferences are kept in "
-                       "memory only and will not be saved",
-                       filePath.string(), why, ec.message());
-            mode = Mode::Unsaved;
-            return false;
-        }
-        for (const char* suffix : COMPANION_SUFFIXES) {
-            fs::path companion = filePath.string() + suffix;
-            if (fs::exists(fs::symlink_status(companion, ec)))
-                fs::rename(companion, moved.string() + suffix, ec);
-        }
-        log::Error("prefs: {} is damaged ({}); moved it to {} and starting with empty preferences",
-                   filePath.string(), why, moved.string());
-        result = OpenFile(why);
+        if (!MoveAside(why)) return false;
+        result = db != nullptr ? OpenResult::Ok : OpenFile(why);
+    }
+    switch (result) {
+    case OpenResult::Ok:
+        break;
+    case OpenResult::Damaged:
+        log::Error("prefs: {} is damaged ({}); it is left as it is", filePath.string(), why);
+        failure = PrefsOpenFailure::Damaged;
+        break;
+    case OpenResult::Newer:
+        log::Error("prefs: {} was saved by a newer version of Quayside ({}); it is left as it is",
+                   filePath.string(), why);
+        failure = PrefsOpenFailure::Newer;
+        break;
+    case OpenResult::ReadOnly:
+        log::Error("prefs: {} cannot be written ({}); it is left as it is", filePath.string(), why);
+        failure = PrefsOpenFailure::ReadOnly;
+        break;
+    case OpenResult::Unusable:
+        log::Error("prefs: cannot use {} ({}); preferences are kept in memory only and will not be saved",
+                   filePath.string(), why);
+        failure = PrefsOpenFailure::Unusable;
+        break;
     }
     if (result != OpenResult::Ok) {
         CloseDatabase();
         entries.clear();
-        log::Error("prefs: cannot use {} ({}); preferences are kept in memory only and will not be saved",
-                   filePath.string(), why);
         mode = Mode::Unsaved;
         return false;
     }
     mode = Mode::File;
+    if (openMode == PrefsOpenMode::Play && existed && clean) KeepCopy();
     return true;
+}
+
+// Moves the damaged file (and SQLite's files beside it) aside and puts the last good copy in its place
+// when there is one that checks clean (the database is then open). False, with the store unusable,
+// when the file cannot be moved.
+bool PrefsStore::MoveAside(const std::string& why) {
+    fs::path moved = BrokenFilePath(filePath, std::time(nullptr));
+    std::error_code ec;
+    fs::rename(filePath, moved, ec);
+    if (ec) {
+        log::Error("prefs: {} is damaged ({}) and cannot be moved aside ({}); preferences are kept in "
+                   "memory only and will not be saved",
+                   filePath.string(), why, ec.message());
+        failure = PrefsOpenFailure::Damaged;
+        mode = Mode::Unsaved;
+        return false;
+    }
+    for (const char* suffix : COMPANION_SUFFIXES) {
+        fs::path companion = filePath.string() + suffix;
+        if (fs::exists(fs::symlink_status(companion, ec))) fs::rename(companion, moved.string() + suffix, ec);
+    }
+    fs::path copy = filePath.string() + COPY_SUFFIX;
+    if (!fs::exists(fs::symlink_status(copy, ec))) {
+        log::Error("prefs: {} is damaged ({}); moved it to {} and starting with empty preferences",
+                   filePath.string(), why, moved.string());
+        return true;
+    }
+    std::string copyWhy;
+    if (LoadCopy(copy, copyWhy) == OpenResult::Ok) {
+        log::Error("prefs: {} is damaged ({}); moved it to {} and loaded the last good copy {}",
+                   filePath.string(), why, moved.string(), copy.string());
+        return true;
+    }
+    for (const char* suffix : {"", "-journal"})
+        fs::remove(filePath.string() + suffix, ec);
+    log::Error("prefs: {} is damaged ({}); moved it to {}; the last good copy {} is unusable too ({}); "
+               "starting with empty preferences",
+               filePath.string(), why, moved.string(), copy.string(), copyWhy);
+    return true;
+}
+
+// Writes `copy` into a new file at the store's path through SQLite's backup and checks the result as
+// any file is checked. The database is left closed.
+PrefsStore::OpenResult PrefsStore::LoadCopy(const fs::path& copy, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(copy, ec)) {
+        why = "not a regular file";
+        return OpenResult::Damaged;
+    }
+    if (!LooksLikeDatabase(copy, why)) return OpenResult::Damaged;
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(copy.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_open_v2(filePath.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        if (backup == nullptr) {
+            rc = sqlite3_errcode(to);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+    }
+    if (rc != SQLITE_OK) why = sqlite3_errstr(rc);
+    sqlite3_close(from);
+    sqlite3_close(to);
+    if (rc != SQLITE_OK) return MeansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unusable;
+    OpenResult result = OpenFile(why);
+    if (result != OpenResult::Ok) {
+        CloseDatabase();
+        entries.clear();
+    }
+    return result;
+}
+
+// Keeps the file that just checked clean as the last good copy. A failure costs only the copy.
+void PrefsStore::KeepCopy() {
+    fs::path copy = filePath.string() + COPY_SUFFIX;
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(copy.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", db, "main");
+        if (backup == nullptr) {
+            rc = sqlite3_errcode(to);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+    }
+    if (rc != SQLITE_OK)
+        log::Warn("prefs: could not keep a copy of {} as {}: {}", filePath.string(), copy.string(),
+                  sqlite3_errstr(rc));
+    sqlite3_close(to);
 }
 
 void PrefsStore::OpenInMemory() {
@@ -183,6 +339,7 @@ void PrefsStore::Close() {
     entries.clear();
     deletedKeys.clear();
     clearAll = false;
+    needsUpgrade = false;
     filePath.clear();
     mode = Mode::Closed;
 }
@@ -195,7 +352,19 @@ void PrefsStore::CloseDatabase() {
     db = nullptr;
 }
 
+namespace {
+// Whether the process may write `path`; false only for a refusal (not for a missing path).
+bool Refused(const fs::path& path, std::string& why, const char* what) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    int err = errno;
+    if (err != EACCES && err != EPERM && err != EROFS) return false;
+    why = std::string(what) + " is read-only: " + std::strerror(err);
+    return true;
+}
+} // namespace
+
 PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
+    const bool inspect = openMode == PrefsOpenMode::Inspect;
     std::error_code ec;
     fs::file_status status = fs::status(filePath, ec);
     bool exists = fs::exists(status);
@@ -205,22 +374,29 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
             return OpenResult::Damaged;
         }
         if (!LooksLikeDatabase(filePath, why)) return OpenResult::Damaged;
+    } else if (inspect) {
+        // Nothing to read, and nothing is made.
+        entries.clear();
+        return OpenResult::Ok;
     }
-    int rc = sqlite3_open_v2(filePath.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (!inspect && ((exists && Refused(filePath, why, "the file")) || Refused(filePath.parent_path(), why, "its folder")))
+        return OpenResult::ReadOnly;
+    int flags = inspect ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(filePath.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return exists ? OpenResult::Damaged : OpenResult::Unusable;
     }
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        why = "not writable";
-        return OpenResult::Damaged;
+    if (!inspect && sqlite3_db_readonly(db, "main") == 1) {
+        why = "SQLite opened it read-only";
+        return OpenResult::ReadOnly;
     }
     if (!Exec(db, "PRAGMA synchronous = FULL", why)) {
         return MeansDamaged(sqlite3_errcode(db)) ? OpenResult::Damaged : OpenResult::Unusable;
     }
     {
-        Statement check(db, "PRAGMA quick_check");
+        // The full check: the quick one does not compare the indexes with the rows.
+        Statement check(db, "PRAGMA integrity_check");
         int step = check.Ok() ? check.Step() : check.Code();
         if (step != SQLITE_ROW) {
             why = sqlite3_errmsg(db);
@@ -232,10 +408,11 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
             return OpenResult::Damaged;
         }
     }
+    if (exists && !WholePages(db, filePath, why)) return OpenResult::Damaged;
     OpenResult result = PrepareSchema(why);
     if (result != OpenResult::Ok) return result;
     result = LoadRows(why);
-    if (result != OpenResult::Ok) return result;
+    if (result != OpenResult::Ok || inspect) return result;
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
                            &upsertStmt, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &deleteStmt, nullptr) != SQLITE_OK) {
@@ -250,15 +427,27 @@ PrefsStore::OpenResult PrefsStore::PrepareSchema(std::string& why) {
         why = sqlite3_errmsg(db);
         return MeansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unusable;
     };
+    needsUpgrade = false;
     Statement count(db, "SELECT count(*) FROM sqlite_master");
     if (!count.Ok() || count.Step() != SQLITE_ROW) return fail(count.Code());
     if (sqlite3_column_int64(count.Get(), 0) == 0) {
-        std::string create = std::string("BEGIN IMMEDIATE; ") + CREATE_TABLE_SQL +
-                             "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION) + "; COMMIT;";
+        // An empty file reads as an empty store; inspecting never writes.
+        if (openMode == PrefsOpenMode::Inspect) return OpenResult::Ok;
+        std::string create = std::string("BEGIN IMMEDIATE; ") + CREATE_TABLE_SQL + "; " + CREATE_SUM_SQL +
+                             "; INSERT INTO prefs_sum (id, sum) VALUES (1, " + std::to_string(Checksum()) +
+                             "); PRAGMA user_version = " + std::to_string(SCHEMA_VERSION) + "; COMMIT;";
         if (Exec(db, create.c_str(), why)) return OpenResult::Ok;
         std::string ignored;
         Exec(db, "ROLLBACK", ignored);
         return OpenResult::Unusable;
+    }
+    Statement version(db, "PRAGMA user_version");
+    if (!version.Ok() || version.Step() != SQLITE_ROW) return fail(version.Code());
+    int64_t v = sqlite3_column_int64(version.Get(), 0);
+    // A newer game may have changed anything else, so its version is looked at first.
+    if (v > SCHEMA_VERSION) {
+        why = "schema version " + std::to_string(v) + "; this game reads up to " + std::to_string(SCHEMA_VERSION);
+        return OpenResult::Newer;
     }
     Statement columns(db, "PRAGMA table_info(prefs)");
     if (!columns.Ok()) return fail(columns.Code());
@@ -271,18 +460,22 @@ PrefsStore::OpenResult PrefsStore::PrepareSchema(std::string& why) {
         why = "no table prefs (key, kind, value)";
         return OpenResult::Damaged;
     }
-    Statement version(db, "PRAGMA user_version");
-    if (!version.Ok() || version.Step() != SQLITE_ROW) return fail(version.Code());
-    int64_t v = sqlite3_column_int64(version.Get(), 0);
-    if (v != SCHEMA_VERSION) {
+    if (v < 1) {
         why = "unknown schema version " + std::to_string(v);
         return OpenResult::Damaged;
     }
+    needsUpgrade = v < FIRST_CHECKED_VERSION;
     return OpenResult::Ok;
 }
 
 PrefsStore::OpenResult PrefsStore::LoadRows(std::string& why) {
     entries.clear();
+    // A file that an inspection found empty has no table to read.
+    if (openMode == PrefsOpenMode::Inspect) {
+        Statement tables(db, "SELECT count(*) FROM sqlite_master");
+        if (tables.Ok() && tables.Step() == SQLITE_ROW && sqlite3_column_int64(tables.Get(), 0) == 0)
+            return OpenResult::Ok;
+    }
     Statement rows(db, "SELECT key, kind, value FROM prefs");
     if (!rows.Ok()) {
         why = sqlite3_errmsg(db);
@@ -319,7 +512,43 @@ PrefsStore::OpenResult PrefsStore::LoadRows(std::string& why) {
         why = sqlite3_errmsg(db);
         return MeansDamaged(rows.Code()) ? OpenResult::Damaged : OpenResult::Unusable;
     }
+    if (needsUpgrade) return OpenResult::Ok;
+    Statement sum(db, "SELECT sum FROM prefs_sum WHERE id = 1");
+    if (!sum.Ok() || sum.Step() != SQLITE_ROW || sqlite3_column_type(sum.Get(), 0) != SQLITE_INTEGER) {
+        entries.clear();
+        why = "no checksum of the stored values";
+        return OpenResult::Damaged;
+    }
+    if (sqlite3_column_int64(sum.Get(), 0) != Checksum()) {
+        entries.clear();
+        why = "the stored values do not match their checksum";
+        return OpenResult::Damaged;
+    }
     return OpenResult::Ok;
+}
+
+int64_t PrefsStore::Checksum() const {
+    Fnv fnv;
+    for (const auto& [key, entry] : entries) {
+        fnv.Text(key);
+        uint32_t kind = static_cast<uint32_t>(entry.value.index());
+        fnv.Word(kind);
+        if (const int32_t* i = std::get_if<int32_t>(&entry.value)) {
+            fnv.Word(static_cast<uint32_t>(*i));
+        } else if (const float* f = std::get_if<float>(&entry.value)) {
+            fnv.Word(std::isnan(*f) ? 0x7fc00000u : std::bit_cast<uint32_t>(*f));
+        } else {
+            fnv.Text(std::get<std::string>(entry.value));
+        }
+    }
+    return fnv.Value();
+}
+
+bool PrefsStore::HasUnsavedChanges() const {
+    if (clearAll || !deletedKeys.empty()) return true;
+    for (const auto& [key, entry] : entries)
+        if (entry.dirty) return true;
+    return false;
 }
 
 int32_t PrefsStore::GetInt(const std::string& key, int32_t def) const {
@@ -441,6 +670,9 @@ bool PrefsStore::WriteChanges() {
         return rc == SQLITE_DONE;
     };
     bool ok = Exec(db, "BEGIN IMMEDIATE", why);
+    if (ok && needsUpgrade)
+        ok = Exec(db, (std::string(CREATE_SUM_SQL) + "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION)).c_str(),
+                  why);
     if (ok && clearAll) ok = Exec(db, "DELETE FROM prefs", why);
     for (auto it = deletedKeys.begin(); ok && it != deletedKeys.end(); ++it) {
         sqlite3_bind_text(deleteStmt, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
@@ -463,7 +695,16 @@ bool PrefsStore::WriteChanges() {
         }
         ok = stepOnce(upsertStmt);
     }
+    if (ok) {
+        // What memory holds now is what the file holds once this commits.
+        Statement sum(db, "INSERT OR REPLACE INTO prefs_sum (id, sum) VALUES (1, ?1)");
+        ok = sum.Ok();
+        if (ok) sqlite3_bind_int64(sum.Get(), 1, Checksum());
+        ok = ok && sum.Step() == SQLITE_DONE;
+        if (!ok) why = sqlite3_errmsg(db);
+    }
     if (ok) ok = Exec(db, "COMMIT", why);
+    if (ok) needsUpgrade = false;
     if (!ok) {
         if (sqlite3_get_autocommit(db) == 0) {
             std::string ignored;

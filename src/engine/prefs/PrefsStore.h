@@ -1,9 +1,13 @@
 #pragma once
 // The preferences store: one flat namespace of string keys, each holding a 32-bit integer, a 32-bit
 // float or a string. Values live in memory; SaveAll() writes what changed since the last flush to
-// `prefs.sqlite` in the data folder in one durable SQLite transaction. A damaged file is never read
-// as data and never overwritten: it is renamed to `prefs.sqlite.broken-<UTC time>` and the store
-// starts empty on a new file.
+// `prefs.sqlite` in the data folder in one durable SQLite transaction, together with a checksum of
+// every stored row. A file is damaged when SQLite's integrity check fails, its table or a row is
+// malformed, or the rows do not match their checksum. A damaged file is never read as data and never
+// overwritten: it is renamed to `prefs.sqlite.broken-<UTC time>` and the store loads the last good
+// copy, `prefs.sqlite.bak`, which the game keeps after every start whose file checked clean (or starts
+// empty when there is none). A file of a newer schema, or one that cannot be written, is not damage:
+// the store leaves it exactly as it is and reports it.
 //
 // Everything runs on the game thread. The crash handler may call SaveAll() from a signal handler; it
 // must check IsBusy() first and skip the flush while a change is half done.
@@ -27,6 +31,21 @@ struct sqlite3_stmt;
 
 namespace qs {
 
+// How Open() treats the file.
+enum class PrefsOpenMode {
+    // The game: a damaged file is moved aside and the last good copy loaded; a file that checks clean
+    // is copied to the last good copy.
+    Play,
+    // Changes from the save tool: a damaged file is moved aside and the last good copy loaded.
+    Edit,
+    // Reading only: the file is opened read-only and nothing in the folder is created or changed; a
+    // damaged file is reported as such.
+    Inspect,
+};
+
+// Why Open() returned false.
+enum class PrefsOpenFailure { None, Damaged, Newer, ReadOnly, Unusable };
+
 // The alternative index of PrefValue is the kind.
 enum class PrefKind { Int = 0, Float = 1, String = 2 };
 using PrefValue = std::variant<int32_t, float, std::string>;
@@ -48,6 +67,8 @@ struct PrefsEntry {
 class PrefsStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.sqlite";
+    // The last good copy, beside the file.
+    static constexpr const char* COPY_SUFFIX = ".bak";
 
     // The store the game uses. Tools and tests may make stores of their own.
     static PrefsStore& Instance();
@@ -57,10 +78,14 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // Loads every value of `dataDir/prefs.sqlite`, creating the file when it is missing. A damaged file
-    // is moved aside and the store starts empty (true). When no file can be used the store keeps its
-    // values in memory only, SaveAll() fails, and this returns false.
-    bool Open(const std::filesystem::path& dataDir);
+    // Loads every value of `dataDir/prefs.sqlite`, creating the file when it is missing (not when
+    // inspecting). A damaged file is moved aside and the last good copy loaded, or the store starts
+    // empty (true). When no file can be used the store keeps its values in memory only, SaveAll()
+    // fails, this returns false with one error line logged, and Failure() tells why.
+    bool Open(const std::filesystem::path& dataDir, PrefsOpenMode openMode = PrefsOpenMode::Play);
+    PrefsOpenFailure Failure() const { return failure; }
+    // True when changes are waiting for a flush (or the last flush failed).
+    bool HasUnsavedChanges() const;
     // An empty store without a file; SaveAll() succeeds without writing anything.
     void OpenInMemory();
     // Drops every value and unsaved change; nothing is written.
@@ -92,7 +117,7 @@ public:
 
 private:
     enum class Mode { Closed, Memory, File, Unsaved };
-    enum class OpenResult { Ok, Damaged, Unusable };
+    enum class OpenResult { Ok, Damaged, Newer, ReadOnly, Unusable };
 
     struct Entry {
         PrefValue value;
@@ -104,12 +129,21 @@ private:
 
     void Set(const std::string& key, PrefValue value);
     OpenResult OpenFile(std::string& why);
+    OpenResult LoadCopy(const std::filesystem::path& copy, std::string& why);
+    bool MoveAside(const std::string& why);
+    void KeepCopy();
     OpenResult PrepareSchema(std::string& why);
     OpenResult LoadRows(std::string& why);
     void CloseDatabase();
     bool WriteChanges();
+    // The checksum of every entry (see PrefsStore.cpp): after a flush, of every stored row.
+    int64_t Checksum() const;
 
     Mode mode = Mode::Closed;
+    PrefsOpenMode openMode = PrefsOpenMode::Play;
+    PrefsOpenFailure failure = PrefsOpenFailure::None;
+    // The file's schema version predates the checksum; the next flush brings it up to date.
+    bool needsUpgrade = false;
     std::filesystem::path filePath;
     std::map<std::string, Entry, std::less<>> entries;
     // Keys removed since the last flush (those that are set again are also in `entries`).

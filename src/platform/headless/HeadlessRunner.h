@@ -1,7 +1,7 @@
 #pragma once
 // The headless front end: the game on a virtual screen with a fixed frame delta, driven by a script
-// or for a number of seconds of game time. SIGINT and SIGTERM quit cleanly; quitting always runs the
-// game's quit step.
+// or for a number of seconds of game time. SIGINT, SIGTERM and SIGHUP quit cleanly (StopSignals.h);
+// quitting always runs the game's quit step.
 
 #include "platform/GameHost.h"
 

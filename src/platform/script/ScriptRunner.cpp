@@ -1,6 +1,7 @@
 #include "platform/script/ScriptRunner.h"
 
 #include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdService.h"
 #include "frame/GameStateMgr.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <vector>
@@ -64,16 +66,20 @@ bool ParseCount(std::string_view text, long long& out) {
     return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
 }
 
+// Finite numbers only: from_chars also reads "inf" and "nan".
 bool ParseNumber(std::string_view text, double& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
+    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }
 
 bool ParseSeconds(std::string_view text, double& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out) && out >= 0;
 }
+
+// A script saved by an editor that marks UTF-8 starts with a byte-order mark.
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 // Frames end when the game clock reaches the target; the tolerance absorbs float steps of the delta.
 constexpr double TIME_EPSILON = 1e-9;
@@ -108,7 +114,7 @@ bool ScriptRunner::RunAddedCommand(std::span<const std::string_view> w) {
 }
 
 void ScriptRunner::Warn(const std::string& what) {
-    err << "script:" << lineNumber << ": warning: " << what << std::endl;
+    err << "script:" << lineNumber << ": warning: " << qs::log::Printable(what) << std::endl;
 }
 
 bool ScriptRunner::Click(std::string_view window, std::string_view path) {
@@ -127,7 +133,7 @@ bool ScriptRunner::Click(std::string_view window, std::string_view path) {
 }
 
 void ScriptRunner::Fail(const std::string& what) {
-    err << "script:" << lineNumber << ": error: " << what << std::endl;
+    err << "script:" << lineNumber << ": error: " << qs::log::Printable(what) << std::endl;
     exitCode = EXIT_USAGE;
     ended = true;
 }
@@ -153,6 +159,7 @@ ScriptRunner::Want ScriptRunner::Advance(GameHost& host) {
             return Want::Quit;
         }
         ++lineNumber;
+        if (lineNumber == 1 && line.starts_with(UTF8_BOM)) line.erase(0, UTF8_BOM.size());
         Want want = Want::Frame;
         if (!Execute(line, host, want)) continue;
         if (want == Want::Quit) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "platform/StopSignals.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/Screenshot.h"
 
@@ -158,7 +159,7 @@ bool WindowApp::Frame(ScriptRunner* script) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e);
-    if (closeRequested) return false;
+    if (closeRequested || StopRequested()) return false;
     qs::Screen::width = size.pixelWidth;
     qs::Screen::height = size.pixelHeight;
     if (script != nullptr && script->Advance(game) != ScriptRunner::Want::Frame) return false;
@@ -197,8 +198,8 @@ void WindowApp::AddCommands(ScriptRunner& script) {
     });
 }
 
-void WindowApp::Close() {
-    game.Quit();
+int WindowApp::Close() {
+    int status = game.Quit();
     gl.reset();
     if (context != nullptr) SDL_GL_DeleteContext(context);
     context = nullptr;
@@ -206,4 +207,5 @@ void WindowApp::Close() {
     window = nullptr;
     if (sdlStarted) SDL_Quit();
     sdlStarted = false;
+    return status;
 }

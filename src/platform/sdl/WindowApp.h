@@ -7,6 +7,7 @@
 //
 // Main runs RunWindow (WindowRunner.h); tests and benchmarks drive a WindowApp frame by frame.
 
+#include "engine/core/Time.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/WindowOptions.h"
@@ -20,9 +21,9 @@ class ScriptRunner;
 
 class WindowApp {
 public:
-    // Frames never count as longer than this, so a stall (a dragged window, a breakpoint) does not
-    // throw the game forward.
-    static constexpr float MAX_FRAME_SECONDS = 1.0f / 3.0f;
+    // Frames never count as longer than this (the engine's own cap, Time::MAX_DELTA), so a stall (a
+    // dragged window, a breakpoint) does not throw the game forward.
+    static constexpr float MAX_FRAME_SECONDS = qs::Time::MAX_DELTA;
 
     WindowApp();
     ~WindowApp();
@@ -34,8 +35,8 @@ public:
     // One frame: events into the input state, what the script wants, the game's frame, drawing.
     // False when the program should end (the window closed, the script ended or quit, the game quit).
     bool Frame(ScriptRunner* script);
-    // The application quit: the game saves, then the window closes.
-    void Close();
+    // The application quit: the game saves, then the window closes. The game's quit status (GameHost).
+    int Close();
 
     // The window's own script commands: "screenshot FILE".
     void AddCommands(ScriptRunner& script);

@@ -1,14 +1,21 @@
 #include "platform/sdl/WindowRunner.h"
 
+#include "platform/StopSignals.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/WindowApp.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 int RunWindow(const WindowOptions& options) {
     std::ifstream file;
     if (options.script && *options.script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.script, ec)) {
+            std::cerr << "quayside: the script " << *options.script << " is a folder, not a file" << std::endl;
+            return EXIT_USAGE;
+        }
         file.open(*options.script);
         if (!file) {
             std::cerr << "quayside: cannot read the script " << *options.script << std::endl;
@@ -17,6 +24,8 @@ int RunWindow(const WindowOptions& options) {
     }
     WindowApp app;
     if (int status = app.Open(options); status != EXIT_OK) return status;
+    // After SDL's start-up, which installs handlers of its own for SIGINT and SIGTERM.
+    InstallStopSignals();
     int exitCode = EXIT_OK;
     if (options.script) {
         std::istream& in = *options.script == "-" ? std::cin : static_cast<std::istream&>(file);
@@ -29,6 +38,6 @@ int RunWindow(const WindowOptions& options) {
         while (app.Frame(nullptr)) {
         }
     }
-    app.Close();
-    return exitCode;
+    int quitCode = app.Close();
+    return exitCode != EXIT_OK ? exitCode : quitCode;
 }
