@@ -43,6 +43,23 @@ void SquashStep(ScaleAxis target, int step, float a, float b, float c) {
         });
 }
 
+// After `delay` seconds the piece shows and starts its motion (`move` starts the tween), eased in, and
+// squashes when the motion ends; `action` runs as the piece shows.
+template <typename Move>
+void ShowAfter(qs::Ref<qs::GameObject> piece, float delay, Move move, const std::function<void()>& action) {
+    ToolMgr::Instance().DelayCallBack(
+        [piece, move, action] {
+            qs::GameObject* target = piece.Get();
+            if (target == nullptr) return;
+            target->SetActive(true);
+            move(piece).SetEase(qs::Ease::InSine).OnComplete([piece] {
+                if (qs::GameObject* landed = piece.Get()) UnlockAnimProxy::FallGroundEffect(&landed->transform());
+            });
+            if (action) action();
+        },
+        delay);
+}
+
 } // namespace
 
 void UnlockAnimProxy::UnlockStartAnim(std::function<void()> action) {
@@ -56,18 +73,9 @@ void UnlockAnimProxy::UnlockStartAnim(std::function<void()> action) {
         const float delay = qs::Random::Range(MIN_DELAY, MAX_DELAY);
         const float height = qs::Random::Range(MIN_HEIGHT, MAX_HEIGHT);
         child->SetPosition(start + qs::Vec3{0, height, 0});
-        qs::Ref<qs::GameObject> piece = &go;
-        ToolMgr::Instance().DelayCallBack(
-            [piece, start, action] {
-                qs::GameObject* target = piece.Get();
-                if (target == nullptr) return;
-                target->SetActive(true);
-                qs::TweenPosition(piece, start, FALL_SECONDS).SetEase(qs::Ease::InSine).OnComplete([piece] {
-                    if (qs::GameObject* landed = piece.Get()) FallGroundEffect(&landed->transform());
-                });
-                if (action) action();
-            },
-            delay);
+        ShowAfter(
+            &go, delay, [start](qs::Ref<qs::GameObject> p) { return qs::TweenPosition(p, start, FALL_SECONDS); },
+            action);
     }
 }
 
@@ -81,18 +89,9 @@ void UnlockAnimProxy::UnlockStartUpAnim(std::function<void()> action) {
         const qs::Vec3 start = child->localScale();
         go.SetActive(false);
         child->SetLocalScale({0, 0, 0});
-        qs::Ref<qs::GameObject> piece = &go;
-        ToolMgr::Instance().DelayCallBack(
-            [piece, start, action] {
-                qs::GameObject* target = piece.Get();
-                if (target == nullptr) return;
-                target->SetActive(true);
-                qs::TweenLocalScale(piece, start, FALL_SECONDS).SetEase(qs::Ease::InSine).OnComplete([piece] {
-                    if (qs::GameObject* grown = piece.Get()) FallGroundEffect(&grown->transform());
-                });
-                if (action) action();
-            },
-            static_cast<float>(i + 1) * GROW_STEP_SECONDS);
+        ShowAfter(
+            &go, static_cast<float>(i + 1) * GROW_STEP_SECONDS,
+            [start](qs::Ref<qs::GameObject> p) { return qs::TweenLocalScale(p, start, FALL_SECONDS); }, action);
     }
 }
 
