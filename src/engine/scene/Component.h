@@ -11,6 +11,7 @@
 
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -64,7 +65,12 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // Records what OnEnable/OnDisable report, and lists or unlists the component for frame calls.
+    void SetReported(bool value);
+
     GameObject* owner = nullptr;
+    // Place in the scene's creation order, which is the order of its frame calls.
+    uint32_t order = 0;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;
