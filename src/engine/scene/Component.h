@@ -7,6 +7,7 @@
 //   LateUpdate  every frame after all frame work;
 //   OnDisable   when it stops being enabled and active, and before OnDestroy;
 //   OnDestroy   when it or its object is destroyed (if it was ever awake).
+//   OnTransformParentChanged  when its object moves under another parent.
 // The application moments (quit, focus) reach every awake component.
 
 #include "engine/scene/Object.h"
@@ -57,6 +58,8 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationFocus(bool /*focus*/) {}
+    // Its object was moved under another parent.
+    virtual void OnTransformParentChanged() {}
 
     // Whether this component takes per-frame calls at all; lets the scene skip the rest cheaply.
     virtual bool WantsUpdate() const { return true; }
@@ -64,6 +67,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Transform;
 
     // Records what OnEnable/OnDisable report, and lists or unlists the component for frame calls.
     void SetReported(bool value);

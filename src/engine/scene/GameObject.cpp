@@ -17,6 +17,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent != nullptr) {
         GameObject& p = parent->gameObject();
         raw->parentObj = &p;
+        raw->xform.parentXf = &p.xform;
         raw->isActiveInHierarchy = p.activeInHierarchy();
         raw->layer = p.layer;
         p.children.push_back(std::move(go));

@@ -1,5 +1,6 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -8,16 +9,16 @@
 
 namespace qs {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner->parentObject();
-    return p ? &p->transform() : nullptr;
-}
-
 void Transform::Refresh() const {
-    const Vec3 ax = localRot * Vec3{localScl.x, 0, 0};
-    const Vec3 ay = localRot * Vec3{0, localScl.y, 0};
-    const Vec3 az = localRot * Vec3{0, 0, localScl.z};
-    if (const Transform* p = parent()) {
+    // The rotation as a matrix, its columns scaled: cheaper than three rotated vectors.
+    const Quat q = localRot;
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    const Vec3 ax = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * localScl.x;
+    const Vec3 ay = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * localScl.y;
+    const Vec3 az = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * localScl.z;
+    if (const Transform* p = parentXf) {
         const WorldPlacement& pw = p->World();
         auto dir = [&pw](Vec3 v) { return pw.axisX * v.x + pw.axisY * v.y + pw.axisZ * v.z; };
         world.axisX = dir(ax);
@@ -90,6 +91,7 @@ void Transform::SetParent(Transform* newParent, WorldStays stays) {
     from.erase(it);
 
     owner->parentObj = newParentObj;
+    parentXf = newParent;
     owner->SiblingList().push_back(std::move(self));
     MarkMoved();
 
@@ -100,6 +102,10 @@ void Transform::SetParent(Transform* newParent, WorldStays stays) {
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
         SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)});
+    }
+    for (size_t i = 0; i < owner->components.size(); ++i) {
+        Component* c = owner->components[i].get();
+        if (!c->IsDestroyed()) c->OnTransformParentChanged();
     }
     owner->RefreshActive(newParentObj ? newParentObj->activeInHierarchy() : true);
 }

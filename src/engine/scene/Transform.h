@@ -61,7 +61,7 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
 
-    Transform* parent() const;
+    Transform* parent() const { return parentXf; }
     // Moves the object under `newParent` (nullptr: a root of the scene), keeping its world placement
     // or its local values, and places it last among its new siblings.
     void SetParent(Transform* newParent, WorldStays stays = WorldStays::Yes);
@@ -95,7 +95,11 @@ private:
     void MarkMoved();
     Vec3 InverseTransformPointByChain(Vec3 world) const;
 
+    friend class GameObject;
+
     GameObject* owner;
+    // The parent object's transform, kept with GameObject's parent link.
+    Transform* parentXf = nullptr;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
