@@ -1,6 +1,7 @@
 #pragma once
 // The bundled DejaVu faces (regular and bold) as one signed-distance-field atlas, baked with
-// stb_truetype when the renderer starts. A distance field stays crisp from small labels to the
+// stb_truetype when the renderer starts (or read back from the cache file the first bake left beside
+// the regular face). A distance field stays crisp from small labels to the
 // loading title, and gives the outlines of world texts for free. Metrics are in em units (multiply
 // by the font size in pixels); the atlas is one 8-bit channel, 0.5 on the glyph's edge. This part
 // needs no GL: the renderer uploads `Pixels()`.
@@ -63,6 +64,10 @@ private:
     };
     static int Index(FontFace f) { return f == FontFace::Bold ? 1 : 0; }
     bool BakeFace(const std::filesystem::path& file, Face& face, std::string& error);
+    // The baked atlas, kept beside the regular face between runs.
+    static uint64_t CacheKey(const std::vector<unsigned char>& regular, const std::vector<unsigned char>& bold);
+    bool LoadCache(const std::filesystem::path& file, uint64_t key);
+    void SaveCache(const std::filesystem::path& file, uint64_t key) const;
     bool Place(int w, int h, int& x, int& y);
 
     Face faces[2];
