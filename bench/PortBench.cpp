@@ -39,12 +39,16 @@ BENCHMARK(BM_PortFrameFreshPort)->Unit(benchmark::kMicrosecond)->Iterations(60 *
 
 static void BM_PortOneHourOfPlay(benchmark::State& state) {
     for (auto _ : state) {
-        FullPort port;
+        state.PauseTiming();
+        FullPort port(bench::PortSave::Full, 0);
+        state.ResumeTiming();
         uint64_t before = bench::AllocationCount();
+        uint64_t salesBefore = port.saleAllocations;
         for (int i = 0; i < 60 * 60 * 60; ++i)
             port.Frame();
         uint64_t after = bench::AllocationCount();
-        state.counters["allocs/frame"] = double(after - before - port.saleAllocations) / (60.0 * 60 * 60);
+        state.counters["allocs/frame"] =
+            double(after - before - (port.saleAllocations - salesBefore)) / (60.0 * 60 * 60);
         state.counters["sales"] = double(port.sales);
         state.counters["money"] = WorldMgr::Instance().Money();
     }

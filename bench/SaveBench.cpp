@@ -12,10 +12,35 @@
 
 namespace {
 
-// Every key and value the game has written after a few minutes of full play.
+// Every key the game keeps, with the values of a player deep into both worlds: what a few minutes of
+// full play wrote, and the keys of each world and of the upgrades, the gold and the tutorial.
 std::vector<qs::PrefsEntry> GameKeys() {
-    bench::FullPort port(bench::PortSave::Full, 5 * 60 * 60);
-    return qs::PrefsStore::Instance().Entries();
+    std::vector<qs::PrefsEntry> entries;
+    {
+        bench::FullPort port(bench::PortSave::Full, 5 * 60 * 60);
+        entries = qs::PrefsStore::Instance().Entries();
+    }
+    auto add = [&](std::string key, qs::PrefValue value) {
+        for (const qs::PrefsEntry& e : entries)
+            if (e.key == key) return;
+        entries.push_back({std::move(key), std::move(value)});
+    };
+    for (int w = 0; w < 2; ++w) {
+        const std::string world = "World" + std::to_string(w);
+        add(world + "__Unlock", int32_t{1});
+        add("Crane_" + world + "__CraneData", std::string(R"({"target":[8,8,8,8,8,8,8,8,8,8,8,8,8,8]})"));
+        add(world + "__Money", std::string("123456789012.5"));
+        for (const char* upgrade : {"AddCrane", "Merge", "Income"})
+            add(std::string("Upgrade_") + upgrade + "_" + world + "__Level", int32_t{57});
+    }
+    add("Currency__Gold", std::string("98765432109876.25"));
+    add("Guide__GuideOver", int32_t{1});
+    add("IsOverThreeMin", int32_t{1});
+    add("IsFirstShip", int32_t{0});
+    add("IsShowed", int32_t{1});
+    add("LEVEL", int32_t{1});
+    add("LogLevel", int32_t{1});
+    return entries;
 }
 
 void Write(qs::PrefsStore& store, const std::vector<qs::PrefsEntry>& entries, int round) {
