@@ -10,10 +10,12 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 std::atomic<bool> g_traceArmed{false};
 std::atomic<int> g_traceLeft{0};
+std::atomic<bool> g_traceSuspended{false};
 thread_local bool g_inTrace = false;
 
 void MaybeTrace() {
-    if (!g_traceArmed.load(std::memory_order_relaxed) || g_inTrace) return;
+    if (!g_traceArmed.load(std::memory_order_relaxed) || g_traceSuspended.load(std::memory_order_relaxed) || g_inTrace)
+        return;
     if (g_traceLeft.fetch_sub(1) <= 0) return;
     g_inTrace = true;
     void* frames[32];
@@ -34,6 +36,10 @@ void ArmAllocationTrace(bool armed, int limit) {
     static const bool wanted = std::getenv("QS_BENCH_TRACE_ALLOCS") != nullptr;
     g_traceLeft.store(limit);
     g_traceArmed.store(armed && wanted);
+}
+
+void SuspendAllocationTrace(bool suspended) {
+    g_traceSuspended.store(suspended);
 }
 } // namespace bench
 

@@ -10,4 +10,6 @@ uint64_t AllocationCount();
 // While armed, each allocation prints a backtrace to stderr (at most `limit` of them): set
 // QS_BENCH_TRACE_ALLOCS=1 to find what steady play still allocates.
 void ArmAllocationTrace(bool armed, int limit = 20);
+// Holds the trace back for allocations that are counted apart (a player's act amid the frames).
+void SuspendAllocationTrace(bool suspended);
 } // namespace bench

@@ -2,6 +2,7 @@
 
 #include "persistence/RefUnits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,46 +12,59 @@ std::string AcNumMgr::FormatFixed(double value, int decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     bool negative = std::signbit(value);
+    // The digits are worked on in fixed buffers: the amounts on screen are formatted every time they
+    // change, and a frame allocates nothing. The largest double has 309 digits before the point.
+    constexpr int MAX_DECIMALS = 40;
+    decimals = std::clamp(decimals, 0, MAX_DECIMALS);
     // 15 significant digits first; the rounding below works on that decimal text.
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    std::string digits;
-    for (const char* p = buf; *p != 'e'; ++p)
-        if (*p != '.') digits += *p;
     int pointPos = std::atoi(std::strchr(buf, 'e') + 1) + 1;
-    if (pointPos <= 0) {
-        digits.insert(0, static_cast<size_t>(1 - pointPos), '0');
-        pointPos = 1;
-    }
-    size_t cut = static_cast<size_t>(pointPos + decimals);
-    if (digits.size() < cut + 1) digits.append(cut + 1 - digits.size(), '0');
-    bool roundUp = digits[cut] >= '5';
-    std::string kept = digits.substr(0, cut);
+    char digits[400];
+    int n = 0;
+    // Leading zeros of an amount below one, so that the point falls after the first digit.
+    for (int z = pointPos; z <= 0; ++z)
+        digits[n++] = '0';
+    if (pointPos <= 0) pointPos = 1;
+    for (const char* p = buf; *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    const int cut = pointPos + decimals;
+    while (n < cut + 1)
+        digits[n++] = '0';
+    const bool roundUp = digits[cut] >= '5';
+    // The kept digits, with room for a carry out of the first one.
+    char kept[402];
+    kept[0] = '0';
+    std::memcpy(kept + 1, digits, static_cast<size_t>(cut));
     if (roundUp) {
-        int i = static_cast<int>(kept.size()) - 1;
-        for (; i >= 0; --i) {
-            if (kept[static_cast<size_t>(i)] == '9') {
-                kept[static_cast<size_t>(i)] = '0';
-            } else {
-                ++kept[static_cast<size_t>(i)];
-                break;
-            }
-        }
-        if (i < 0) {
-            kept.insert(0, 1, '1');
-            ++pointPos;
-        }
+        int i = cut;
+        for (; i >= 1 && kept[i] == '9'; --i)
+            kept[i] = '0';
+        ++kept[i];
     }
-    std::string whole = kept.substr(0, static_cast<size_t>(pointPos));
-    size_t firstDigit = whole.find_first_not_of('0');
-    whole = firstDigit == std::string::npos ? "0" : whole.substr(firstDigit);
-    std::string fraction = kept.substr(static_cast<size_t>(pointPos));
-    bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
+    const char* first = kept[0] == '0' ? kept + 1 : kept;
+    if (first == kept) ++pointPos;
+    const char* point = first + pointPos;
+    const char* end = point + decimals;
+    // The whole part without leading zeros, or "0".
+    const char* whole = first;
+    while (whole < point - 1 && *whole == '0')
+        ++whole;
+    bool zero = whole == point - 1 && *whole == '0';
+    for (const char* f = point; zero && f < end; ++f)
+        zero = *f == '0';
     // An amount that rounds to nothing is shown as 0, without a sign.
-    std::string out = negative && !zero ? "-" : "";
-    out += whole;
-    if (decimals > 0) out += "." + fraction;
-    return out;
+    char out[420];
+    int len = 0;
+    if (negative && !zero) out[len++] = '-';
+    for (const char* w = whole; w < point; ++w)
+        out[len++] = *w;
+    if (decimals > 0) {
+        out[len++] = '.';
+        for (const char* f = point; f < end; ++f)
+            out[len++] = *f;
+    }
+    return std::string(out, static_cast<size_t>(len));
 }
 
 std::string AcNumMgr::GetUnit(int Units) {

@@ -23,6 +23,7 @@ void AnimText::SetTarget(int v) {
 }
 
 void AnimText::Update() {
+    if (!isStart) return;
     if (curAnimTime < animTime) {
         curAnimTime += qs::Time::deltaTime;
         const double share = static_cast<double>(curAnimTime) / animTime;

@@ -37,7 +37,8 @@ protected:
     void ReadMoreFields(qs::FieldReader& reader) override;
     void Update() override;
     void OnDisable() override { Stop(); }
-    bool WantsUpdate() const override { return isStart; }
+    // A text draws without frame calls; a counting one takes them (its Update returns at once while idle).
+    bool WantsUpdate() const override { return true; }
 
 private:
     void Show(int value);

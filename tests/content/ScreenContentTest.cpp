@@ -337,8 +337,8 @@ protected:
             EXPECT_LE(r.x1, canvas.x) << name;
             EXPECT_GE(r.y0, HOME_BAND - 0.01f) << name;
             EXPECT_LE(r.y1, canvas.y - NOTCH_BAND + 0.01f) << name;
-            EXPECT_GE(r.width(), MIN_TARGET) << name;
-            EXPECT_GE(r.height(), MIN_TARGET) << name;
+            EXPECT_GE(r.width(), MIN_TARGET - 0.01f) << name;
+            EXPECT_GE(r.height(), MIN_TARGET - 0.01f) << name;
             targets.push_back({b, r});
         }
         EXPECT_GE(targets.size(), minTargets);

@@ -159,6 +159,9 @@ TEST_F(ShipLine, ACraneFillsTheNearestSlotCountingTwoUnitsPerContainer) {
     EXPECT_EQ(SlotIndex(ship, ship.GetContainerPoint(s0)), 1u) << "a full slot is skipped";
 
     ship.ResetContainerPoint();
+    // Two slots in one place tie exactly, whatever the rounding of world positions on the way.
+    ship.containerPointList[1]->ItemGO.Get()->transform().SetPosition(s0);
+    ASSERT_EQ(SlotPos(ship, 1), s0);
     qs::Vec3 between = s0 + qs::Vec3{5, 0, 0};
     EXPECT_EQ(SlotIndex(ship, ship.GetContainerPoint(between)), 0u) << "a tie goes to the earlier slot";
     ship.containerPointList[0]->containerCount = 1;

@@ -3,6 +3,8 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
+
 namespace qs {
 namespace {
 
@@ -31,6 +33,69 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
         return spdlog::level::err;
     }
     return spdlog::level::err;
+}
+
+// Lines printed lately, so that one that comes again is counted rather than printed each time: a
+// flood of one line (every crane finding its ship full, say) stays readable. Its count is printed at
+// 10, 100, 1000, ... repeats, and what is left when it gives way to other lines or the program ends.
+class RepeatFilter {
+public:
+    ~RepeatFilter() {
+        for (Entry& e : recent)
+            Report(e);
+    }
+    // Whether `text` should be printed now.
+    bool Admit(LogLevel level, std::string_view text) {
+        for (Entry& e : recent) {
+            if (!e.used || e.level != level || e.text != text) continue;
+            e.lastUse = ++clock;
+            ++e.repeats;
+            if (e.repeats >= e.nextReport) {
+                Report(e);
+                e.nextReport *= 10;
+            }
+            return false;
+        }
+        Entry* oldest = &recent[0];
+        for (Entry& e : recent)
+            if (!e.used || e.lastUse < oldest->lastUse) oldest = &e;
+        Report(*oldest);
+        oldest->used = true;
+        oldest->level = level;
+        oldest->text.assign(text);
+        oldest->repeats = 0;
+        oldest->reported = 0;
+        oldest->nextReport = 10;
+        oldest->lastUse = ++clock;
+        return true;
+    }
+
+private:
+    struct Entry {
+        bool used = false;
+        LogLevel level = LogLevel::Info;
+        std::string text;
+        uint64_t repeats = 0;
+        uint64_t reported = 0;
+        uint64_t nextReport = 10;
+        uint64_t lastUse = 0;
+    };
+    void Report(Entry& e) {
+        if (!e.used || e.repeats == e.reported || !g_logger) return;
+        g_logger->log(ToSpd(e.level), "{} (repeated {} times)", e.text, e.repeats);
+        e.reported = e.repeats;
+    }
+
+    static constexpr size_t SLOTS = 8;
+    Entry recent[SLOTS];
+    uint64_t clock = 0;
+};
+
+// Made after the logger, so it is destroyed first and can still print what it holds.
+RepeatFilter& Repeats() {
+    Logger();
+    static RepeatFilter filter;
+    return filter;
 }
 
 } // namespace
@@ -88,6 +153,7 @@ void Write(LogLevel level, std::string_view text) {
         quiet = quiet || c->quiet;
     }
     if (quiet || level < g_minLevel) return;
+    if (!Repeats().Admit(level, text)) return;
     Logger().log(ToSpd(level), "{}", text);
 }
 

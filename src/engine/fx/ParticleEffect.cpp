@@ -86,7 +86,14 @@ void ParticleEffect::Simulate(float dt) {
     if (config.space == SimulationSpace::Local) gravity = Inverse(rotation) * gravity;
     AgeParticles(dt, gravity);
     if (playing) Emit(dt, origin, rotation, gravity);
-    RefreshLooks(origin, rotation);
+    stepOrigin = origin;
+    stepRotation = rotation;
+    looksStale = true;
+}
+
+std::span<const Particle> ParticleEffect::Particles() const {
+    if (looksStale) RefreshLooks();
+    return {particles.data(), static_cast<size_t>(count)};
 }
 
 void ParticleEffect::AgeParticles(float dt, Vec3 gravity) {
@@ -171,7 +178,10 @@ void ParticleEffect::Spawn(float age, Vec3 origin, Quat rotation, Vec3 gravity) 
                                   : colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
 }
 
-void ParticleEffect::RefreshLooks(Vec3 origin, Quat rotation) {
+void ParticleEffect::RefreshLooks() const {
+    looksStale = false;
+    const Vec3 origin = stepOrigin;
+    const Quat rotation = stepRotation;
     bool local = config.space == SimulationSpace::Local;
     // The rotation as the images of the axes: three scaled adds a particle instead of a quaternion product.
     Vec3 ax = rotation * Vec3::Right();

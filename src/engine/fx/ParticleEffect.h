@@ -45,8 +45,10 @@ public:
     float emissionRateMultiplier() const { return rateMultiplier; }
 
     int ParticleCount() const { return count; }
-    // The live particles, in no particular order, as of the last step.
-    std::span<const Particle> Particles() const { return {particles.data(), static_cast<size_t>(count)}; }
+    // The live particles, in no particular order, as of the last step. Their looks (size, colour,
+    // world position) are worked out here, on the first read after a step, so effects nobody draws
+    // never pay for them.
+    std::span<const Particle> Particles() const;
     // Seconds into the current emission cycle.
     float cycleTime() const { return static_cast<float>(cycleElapsed); }
 
@@ -67,11 +69,17 @@ private:
     // before the end of the frame.
     void EmitSpan(double span, float frameLeft, Vec3 origin, Quat rotation, Vec3 gravity);
     void Spawn(float age, Vec3 origin, Quat rotation, Vec3 gravity);
-    void RefreshLooks(Vec3 origin, Quat rotation);
+    void RefreshLooks() const;
     void RestartCycle();
 
     ParticleSettings config;
-    std::vector<Particle> particles; // sized to config.maxParticles; the first `count` are live
+    // Sized to config.maxParticles; the first `count` are live. Mutable for the looks, which reading
+    // brings up to date.
+    mutable std::vector<Particle> particles;
+    mutable bool looksStale = false;
+    // The object's placement at the last step, which the looks of a local simulation follow.
+    Vec3 stepOrigin{};
+    Quat stepRotation{};
     int count = 0;
     bool playing = false;
     float rateMultiplier = 1.0f;

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneCalls.h"
 
 namespace qs {
@@ -19,12 +20,20 @@ void Component::SetEnabled(bool value) {
     if (!awoken || IsDestroyed()) return;
     bool now = isActiveAndEnabled();
     if (now && !reportedEnabled) {
-        reportedEnabled = true;
+        SetReported(true);
         scene_calls::Call(*this, "OnEnable", [this] { OnEnable(); });
     } else if (!now && reportedEnabled) {
-        reportedEnabled = false;
+        SetReported(false);
         scene_calls::Call(*this, "OnDisable", [this] { OnDisable(); });
     }
+}
+
+void Component::SetReported(bool value) {
+    reportedEnabled = value;
+    if (value)
+        Scene::Current().Enlist(this);
+    else
+        Scene::Current().Delist(this);
 }
 
 bool Component::LoadFields(const nlohmann::json&, std::string&) {

@@ -7,10 +7,12 @@
 //   LateUpdate  every frame after all frame work;
 //   OnDisable   when it stops being enabled and active, and before OnDestroy;
 //   OnDestroy   when it or its object is destroyed (if it was ever awake).
+//   OnTransformParentChanged  when its object moves under another parent.
 // The application moments (quit, focus) reach every awake component.
 
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -56,15 +58,24 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     virtual void OnApplicationFocus(bool /*focus*/) {}
+    // Its object was moved under another parent.
+    virtual void OnTransformParentChanged() {}
 
-    // Whether this component takes per-frame calls at all; lets the scene skip the rest cheaply.
+    // Whether this component takes per-frame calls at all; lets the scene skip the rest cheaply. Read
+    // when the component is enabled, so the answer must not change over its life.
     virtual bool WantsUpdate() const { return true; }
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Transform;
+
+    // Records what OnEnable/OnDisable report, and lists or unlists the component for frame calls.
+    void SetReported(bool value);
 
     GameObject* owner = nullptr;
+    // Place in the scene's creation order, which is the order of its frame calls.
+    uint32_t order = 0;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;

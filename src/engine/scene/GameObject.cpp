@@ -17,6 +17,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent != nullptr) {
         GameObject& p = parent->gameObject();
         raw->parentObj = &p;
+        raw->xform.parentXf = &p.xform;
         raw->isActiveInHierarchy = p.activeInHierarchy();
         raw->layer = p.layer;
         p.children.push_back(std::move(go));
@@ -45,7 +46,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->awoken = true;
     scene_calls::Call(*c, "Awake", [c] { c->Awake(); });
     if (!c->IsDestroyed() && c->isActiveAndEnabled() && !c->reportedEnabled) {
-        c->reportedEnabled = true;
+        c->SetReported(true);
         scene_calls::Call(*c, "OnEnable", [c] { c->OnEnable(); });
     }
 }
@@ -72,11 +73,11 @@ void GameObject::RefreshActive(bool parentActive) {
                 scene_calls::Call(*c, "Awake", [c] { c->Awake(); });
             }
             if (!c->IsDestroyed() && c->isActiveAndEnabled() && !c->reportedEnabled) {
-                c->reportedEnabled = true;
+                c->SetReported(true);
                 scene_calls::Call(*c, "OnEnable", [c] { c->OnEnable(); });
             }
         } else if (c->reportedEnabled) {
-            c->reportedEnabled = false;
+            c->SetReported(false);
             scene_calls::Call(*c, "OnDisable", [c] { c->OnDisable(); });
         }
         // A call above may have changed this object's state again; the newest call wins.
@@ -96,7 +97,7 @@ void GameObject::MarkTreeDestroyed() {
         Component* c = components[i].get();
         if (c->IsDestroyed()) continue;
         if (c->reportedEnabled) {
-            c->reportedEnabled = false;
+            c->SetReported(false);
             scene_calls::Call(*c, "OnDisable", [c] { c->OnDisable(); });
         }
         if (c->awoken) scene_calls::Call(*c, "OnDestroy", [c] { c->OnDestroy(); });
@@ -134,7 +135,7 @@ void GameObject::Destroy(Component* component) {
     if (component == nullptr || component->IsDestroyed()) return;
     GameObject& go = component->gameObject();
     if (component->reportedEnabled) {
-        component->reportedEnabled = false;
+        component->SetReported(false);
         scene_calls::Call(*component, "OnDisable", [component] { component->OnDisable(); });
     }
     if (component->awoken)

@@ -52,31 +52,34 @@ GameObject* Scene::Find(std::string_view path) const {
     return t ? &t->gameObject() : nullptr;
 }
 
+void Scene::Enlist(Component* c) {
+    if (!c->started) pendingStarts.Add(c, c->order);
+    if (c->WantsUpdate()) updating.Add(c, c->order);
+}
+
+void Scene::Delist(Component* c) {
+    if (!c->started) pendingStarts.Remove(c, c->order);
+    if (c->WantsUpdate()) updating.Remove(c, c->order);
+}
+
 void Scene::RunStarts() {
-    for (size_t i = 0; i < all.size(); ++i) {
-        Component* c = all[i];
-        if (c == nullptr || c->started || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    pendingStarts.Walk([this](Component* c) {
+        pendingStarts.Remove(c, c->order);
         c->started = true;
         scene_calls::Call(*c, "Start", [c] { c->Start(); });
-    }
+    });
 }
 
 void Scene::RunUpdates() {
-    for (size_t i = 0; i < all.size(); ++i) {
-        Component* c = all[i];
-        if (c == nullptr || !c->started || c->IsDestroyed() || !c->isActiveAndEnabled() || !c->WantsUpdate())
-            continue;
-        scene_calls::Call(*c, "Update", [c] { c->Update(); });
-    }
+    updating.Walk([](Component* c) {
+        if (c->started) scene_calls::Call(*c, "Update", [c] { c->Update(); });
+    });
 }
 
 void Scene::RunLateUpdates() {
-    for (size_t i = 0; i < all.size(); ++i) {
-        Component* c = all[i];
-        if (c == nullptr || !c->started || c->IsDestroyed() || !c->isActiveAndEnabled() || !c->WantsUpdate())
-            continue;
-        scene_calls::Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
+    updating.Walk([](Component* c) {
+        if (c->started) scene_calls::Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    });
 }
 
 void Scene::ReleaseDestroyed() {

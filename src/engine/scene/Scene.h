@@ -1,7 +1,10 @@
 #pragma once
 // The scene: its root objects and every component in creation order, which is the order of the
-// per-frame calls. One scene is current at a time; the player loop drives it.
+// per-frame calls. One scene is current at a time; the player loop drives it. The frame phases walk
+// only the components that have something to do: those waiting for their Start, and the enabled and
+// active ones that take frame calls, each listed when it becomes enabled and dropped when it stops.
 
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
 
 #include <memory>
@@ -45,18 +48,32 @@ public:
     void UnloadNonPersistent();
 
     size_t ComponentCount() const { return all.size(); }
+    // Components that take Update and LateUpdate calls now.
+    size_t UpdatingCount() const { return updating.Size(); }
 
 private:
     friend class GameObject;
     friend class Transform;
+    friend class Component;
 
-    void Register(Component* c) { all.push_back(c); }
+    void Register(Component* c) {
+        c->order = nextOrder++;
+        all.push_back(c);
+    }
+    // A component became enabled and active, or stopped being so.
+    void Enlist(Component* c);
+    void Delist(Component* c);
     void Bury(std::unique_ptr<GameObject> go) { graveyard.push_back(std::move(go)); }
     void Bury(std::unique_ptr<Component> c) { componentGraveyard.push_back(std::move(c)); }
     std::vector<std::unique_ptr<GameObject>>& RootList() { return roots; }
 
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Component*> all;
+    // Enabled and active components that have not started yet.
+    ComponentList pendingStarts;
+    // Enabled and active components that take frame calls.
+    ComponentList updating;
+    uint32_t nextOrder = 0;
     std::vector<std::unique_ptr<GameObject>> graveyard;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     bool anyDestroyed = false;

@@ -1,51 +1,74 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qs {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner->parentObject();
-    return p ? &p->transform() : nullptr;
+void Transform::Refresh() const {
+    // The rotation as a matrix, its columns scaled: cheaper than three rotated vectors.
+    const Quat q = localRot;
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    const Vec3 ax = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * localScl.x;
+    const Vec3 ay = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * localScl.y;
+    const Vec3 az = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * localScl.z;
+    if (const Transform* p = parentXf) {
+        const WorldPlacement& pw = p->World();
+        auto dir = [&pw](Vec3 v) { return pw.axisX * v.x + pw.axisY * v.y + pw.axisZ * v.z; };
+        world.axisX = dir(ax);
+        world.axisY = dir(ay);
+        world.axisZ = dir(az);
+        world.origin = pw.origin + dir(localPos);
+        world.rotation = pw.rotation * localRot;
+        world.scale = Scale(pw.scale, localScl);
+    } else {
+        world = {ax, ay, az, localPos, localRot, localScl};
+    }
+    stale = false;
 }
 
-Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPos) : localPos;
+void Transform::MarkMoved() {
+    if (stale) return;
+    stale = true;
+    for (const auto& child : owner->children)
+        child->transform().MarkMoved();
 }
 
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
-    localPos = p ? p->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRot : localRot;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
     Transform* p = parent();
-    localRot = Normalize(p ? Inverse(p->rotation()) * world : world);
-}
-
-Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Scale(p->lossyScale(), localScl) : localScl;
+    SetLocalRotation(p ? Inverse(p->rotation()) * world : world);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 inParent = localPos + localRot * Scale(localScl, local);
-    Transform* p = parent();
-    return p ? p->TransformPoint(inParent) : inParent;
+    const WorldPlacement& w = World();
+    return w.origin + w.axisX * local.x + w.axisY * local.y + w.axisZ * local.z;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    const WorldPlacement& w = World();
+    // The inverse of the axes' matrix: its rows are the cross products of the other two columns.
+    const Vec3 yz = Cross(w.axisY, w.axisZ);
+    const float det = Dot(w.axisX, yz);
+    // A zero scale somewhere up the chain leaves no inverse; undoing each level gives 0 on that axis.
+    if (det == 0 || !std::isfinite(det)) return InverseTransformPointByChain(world);
+    const Vec3 d = world - w.origin;
+    return Vec3{Dot(d, yz), Dot(d, Cross(w.axisZ, w.axisX)), Dot(d, Cross(w.axisX, w.axisY))} * (1.0f / det);
+}
+
+Vec3 Transform::InverseTransformPointByChain(Vec3 world) const {
     Transform* p = parent();
-    Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+    Vec3 inParent = p ? p->InverseTransformPointByChain(world) : world;
     Vec3 v = Inverse(localRot) * (inParent - localPos);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {safeDiv(v.x, localScl.x), safeDiv(v.y, localScl.y), safeDiv(v.z, localScl.z)};
@@ -68,15 +91,21 @@ void Transform::SetParent(Transform* newParent, WorldStays stays) {
     from.erase(it);
 
     owner->parentObj = newParentObj;
+    parentXf = newParent;
     owner->SiblingList().push_back(std::move(self));
+    MarkMoved();
 
     if (stays == WorldStays::Yes) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3::One();
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScl = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                    safeDiv(worldScale.z, parentScale.z)};
+        SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)});
+    }
+    for (size_t i = 0; i < owner->components.size(); ++i) {
+        Component* c = owner->components[i].get();
+        if (!c->IsDestroyed()) c->OnTransformParentChanged();
     }
     owner->RefreshActive(newParentObj ? newParentObj->activeInHierarchy() : true);
 }

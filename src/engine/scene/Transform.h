@@ -1,6 +1,9 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent, and the
-// world placement that follows from its ancestors. The hierarchy itself is kept by GameObject.
+// world placement that follows from its ancestors. The hierarchy itself is kept by GameObject. The
+// world placement is worked out when first read and kept until this node or an ancestor moves: a
+// move marks the node and its descendants stale, and a stale node's descendants are always stale,
+// so marking stops where it meets one.
 
 #include "engine/core/Math.h"
 
@@ -19,22 +22,36 @@ public:
     GameObject& gameObject() const { return *owner; }
 
     Vec3 localPosition() const { return localPos; }
-    void SetLocalPosition(Vec3 p) { localPos = p; }
+    void SetLocalPosition(Vec3 p) {
+        if (p == localPos) return;
+        localPos = p;
+        MarkMoved();
+    }
     Quat localRotation() const { return localRot; }
-    void SetLocalRotation(Quat q) { localRot = Normalize(q); }
+    void SetLocalRotation(Quat q) {
+        localRot = Normalize(q);
+        MarkMoved();
+    }
     Vec3 localEulerAngles() const { return ToEuler(localRot); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRot = FromEuler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRot = FromEuler(degrees);
+        MarkMoved();
+    }
     Vec3 localScale() const { return localScl; }
-    void SetLocalScale(Vec3 s) { localScl = s; }
+    void SetLocalScale(Vec3 s) {
+        if (s == localScl) return;
+        localScl = s;
+        MarkMoved();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const { return World().origin; }
     void SetPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return World().rotation; }
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return ToEuler(rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
     // Product of the scales of this node and its ancestors.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return World().scale; }
 
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }
@@ -44,7 +61,7 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
 
-    Transform* parent() const;
+    Transform* parent() const { return parentXf; }
     // Moves the object under `newParent` (nullptr: a root of the scene), keeping its world placement
     // or its local values, and places it last among its new siblings.
     void SetParent(Transform* newParent, WorldStays stays = WorldStays::Yes);
@@ -59,10 +76,35 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    // The world placement: the images of the local axes (scaled), the origin, and the rotation and
+    // scale as products up the chain.
+    struct WorldPlacement {
+        Vec3 axisX{1, 0, 0};
+        Vec3 axisY{0, 1, 0};
+        Vec3 axisZ{0, 0, 1};
+        Vec3 origin{};
+        Quat rotation{};
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldPlacement& World() const {
+        if (stale) Refresh();
+        return world;
+    }
+    void Refresh() const;
+    // This node moved, or its parent changed: its world placement and its descendants' go stale.
+    void MarkMoved();
+    Vec3 InverseTransformPointByChain(Vec3 world) const;
+
+    friend class GameObject;
+
     GameObject* owner;
+    // The parent object's transform, kept with GameObject's parent link.
+    Transform* parentXf = nullptr;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
+    mutable WorldPlacement world;
+    mutable bool stale = true;
 };
 
 } // namespace qs

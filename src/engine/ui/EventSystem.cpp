@@ -152,8 +152,17 @@ void EventSystem::ProcessMouse() {
         m.used = m.live = true;
         m.data.pointerId = MOUSE_POINTER_ID;
     }
-    Process(m, Input::mousePosition(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false,
-            false);
+    const Vec2 position = Input::mousePosition();
+    const bool press = Input::GetMouseButtonDown(0), release = Input::GetMouseButtonUp(0);
+    // A still mouse that is not pressed only hovers, and a search that hits nothing walks the whole UI:
+    // what lies under it is looked at a few times a second rather than every frame.
+    if (m.placed && !m.down && !press && !release && position == m.data.position &&
+        ++m.stillFrames < HOVER_RECHECK_FRAMES) {
+        m.data.delta = {};
+        return;
+    }
+    m.stillFrames = 0;
+    Process(m, position, press, release, false, false);
 }
 
 void EventSystem::Process(Pointer& p, Vec2 position, bool press, bool release, bool cancel, bool leaves) {

@@ -57,12 +57,15 @@ private:
         bool down = false;   // pressed
         bool seen = false;   // found among this frame's touches
         bool placed = false; // has a position, so movement can be measured
+        int stillFrames = 0; // frames the mouse has hovered without moving since it last looked
         PointerEventData data;
         Ref<GameObject> clickTarget; // the nearest click handler under the press
         Ref<GameObject> upTarget;    // the nearest PointerUp handler under the press
         Ref<GameObject> lastPress;   // for counting clicks in a row
     };
     static constexpr int MAX_POINTERS = Input::MAX_TOUCHES + 1;
+    // A still mouse looks again at what lies under it every this many frames.
+    static constexpr int HOVER_RECHECK_FRAMES = 6;
 
     Pointer* FingerSlot(int fingerId, bool create);
     void ProcessTouches();

@@ -82,10 +82,19 @@ void RectTransform::OnDestroy() {
     Unregister();
 }
 
+bool& RectTransform::ReparentedSinceAsked() {
+    static bool reparented = false;
+    return reparented;
+}
+
+void RectTransform::OnTransformParentChanged() {
+    if (placed && transform().parent() != syncedParent) ReparentedSinceAsked() = true;
+}
+
 bool RectTransform::AnyReparented() {
-    for (const RectTransform* rt : Registry())
-        if (rt->placed && rt->gameObject().transform().parent() != rt->syncedParent) return true;
-    return false;
+    bool any = ReparentedSinceAsked();
+    ReparentedSinceAsked() = false;
+    return any;
 }
 
 void RectTransform::Sync() const {

@@ -98,6 +98,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
+    void OnTransformParentChanged() override;
 
 private:
     friend class Canvas;
@@ -112,8 +113,10 @@ private:
     // Brings the cached placement up to date with the parent's rectangle.
     void Sync() const;
     void SetAnchorsKeepingPosition(Vec2 min, Vec2 max, Vec2 pivot);
-    // Whether any element was moved under another parent since it was last placed.
+    // Whether any element was moved under another parent since it was last placed (or since the
+    // last ask); asking clears it.
     static bool AnyReparented();
+    static bool& ReparentedSinceAsked();
 
     Vec2 aMin{0.5f, 0.5f};
     Vec2 aMax{0.5f, 0.5f};

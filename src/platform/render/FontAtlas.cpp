@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <type_traits>
+#include <unistd.h>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -76,6 +79,48 @@ std::vector<uint32_t> MappedCodepoints(const stbtt_fontinfo& info, const std::ve
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+// The baked atlas is kept beside the regular face (FILE.sdf-cache), so only the first start after the
+// fonts or the baking change pays for the distance fields. Its key covers both font files, the baking
+// constants and the layout of what is stored; a cache that does not match is baked over. The fallback
+// face is never in it: it is baked at run time, when a text first needs it.
+constexpr char CACHE_MAGIC[8] = {'Q', 'S', 'S', 'D', 'F', 'A', 'T', '2'};
+
+uint64_t Fnv1a(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+std::filesystem::path CachePath(const std::filesystem::path& regularFile) {
+    std::filesystem::path p = regularFile;
+    p += ".sdf-cache";
+    return p;
+}
+
+template <typename T>
+void Put(std::ostream& out, const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    out.write(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <typename T>
+bool Take(std::istream& in, T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(&v), sizeof v));
+}
+template <typename T>
+void PutVector(std::ostream& out, const std::vector<T>& v) {
+    Put(out, static_cast<uint64_t>(v.size()));
+    out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * sizeof(T)));
+}
+template <typename T>
+bool TakeVector(std::istream& in, std::vector<T>& v, uint64_t limit) {
+    uint64_t n = 0;
+    if (!Take(in, n) || n > limit) return false;
+    v.resize(static_cast<size_t>(n));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(n * sizeof(T))));
 }
 
 } // namespace
@@ -186,15 +231,87 @@ bool FontAtlas::BakeFace(const std::filesystem::path& file, Face& face, std::str
     return true;
 }
 
+uint64_t FontAtlas::CacheKey(const std::vector<unsigned char>& regular, const std::vector<unsigned char>& bold) {
+    uint64_t h = 14695981039346656037ull;
+    h = Fnv1a(h, regular.data(), regular.size());
+    h = Fnv1a(h, bold.data(), bold.size());
+    const float constants[] = {BAKE_EM_PX, static_cast<float>(PADDING), static_cast<float>(ON_EDGE), DIST_SCALE,
+                               static_cast<float>(GAP), SPREAD_EM, static_cast<float>(FIRST_ROWS)};
+    h = Fnv1a(h, constants, sizeof constants);
+    const uint64_t layout[] = {sizeof(Glyph), sizeof(Extra), sizeof(FontMetrics), KERN_RANGE,
+                               sizeof(EXTRA_CODEPOINTS)};
+    h = Fnv1a(h, layout, sizeof layout);
+    return Fnv1a(h, EXTRA_CODEPOINTS, sizeof EXTRA_CODEPOINTS);
+}
+
+bool FontAtlas::LoadCache(const std::filesystem::path& file, uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    char magic[sizeof CACHE_MAGIC] = {};
+    uint64_t storedKey = 0;
+    if (!in.read(magic, sizeof magic) || !std::equal(magic, magic + sizeof magic, CACHE_MAGIC)) return false;
+    if (!Take(in, storedKey) || storedKey != key) return false;
+    int32_t dims[5] = {};
+    if (!Take(in, dims)) return false;
+    if (dims[0] != sheet.width || dims[1] <= 0 || dims[1] > sheet.maxHeight) return false;
+    for (Face& f : faces) {
+        if (!Take(in, f.metrics) || !Take(in, f.latin)) return false;
+        if (!TakeVector(in, f.extra, std::size(EXTRA_CODEPOINTS))) return false;
+        if (!TakeVector(in, f.kerning, KERN_RANGE * KERN_RANGE)) return false;
+    }
+    const uint64_t cells = static_cast<uint64_t>(dims[0]) * static_cast<uint64_t>(dims[1]);
+    if (!TakeVector(in, sheet.pixels, cells) || sheet.pixels.size() != cells) return false;
+    sheet.height = dims[1];
+    sheet.shelfX = dims[2];
+    sheet.shelfY = dims[3];
+    sheet.shelfHeight = dims[4];
+    sheet.dirty = true;
+    return true;
+}
+
+void FontAtlas::SaveCache(const std::filesystem::path& file, uint64_t key) const {
+    // Written aside and moved into place, so a reader (or another process baking at the same time)
+    // never sees half a file.
+    std::filesystem::path part = file;
+    part += "." + std::to_string(getpid()) + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(CACHE_MAGIC, sizeof CACHE_MAGIC);
+        Put(out, key);
+        const int32_t dims[5] = {sheet.width, sheet.height, sheet.shelfX, sheet.shelfY, sheet.shelfHeight};
+        Put(out, dims);
+        for (const Face& f : faces) {
+            Put(out, f.metrics);
+            Put(out, f.latin);
+            PutVector(out, f.extra);
+            PutVector(out, f.kerning);
+        }
+        PutVector(out, sheet.pixels);
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
 bool FontAtlas::Build(const std::filesystem::path& regularFile, const std::filesystem::path& boldFile,
                       std::string& error) {
     built = false;
-    sheet.Reset(FIRST_ROWS);
-    // The fallback's glyphs lived in the pixels just cleared.
+    // The fallback's glyphs lived in the pixels about to be replaced.
     fallback.glyphs.clear();
     if (fallback.state != FallbackState::None) fallback.state = FallbackState::Pending;
+    std::vector<unsigned char> regular, bold;
+    const bool readable = ReadFile(regularFile, regular) && ReadFile(boldFile, bold);
+    const uint64_t key = readable ? CacheKey(regular, bold) : 0;
+    if (readable && LoadCache(CachePath(regularFile), key)) {
+        built = true;
+        return true;
+    }
+    sheet.Reset(FIRST_ROWS);
     if (!BakeFace(regularFile, faces[0], error) || !BakeFace(boldFile, faces[1], error)) return false;
     built = true;
+    if (readable) SaveCache(CachePath(regularFile), key);
     return true;
 }
 

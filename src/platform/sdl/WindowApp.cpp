@@ -177,6 +177,9 @@ bool WindowApp::Frame(ScriptRunner* script) {
     ApplyDisplaySettings();
     gl->Draw(size.pixelWidth, size.pixelHeight);
     SDL_GL_SwapWindow(window);
+    // Start-up measurements wait for this line.
+    if (!firstFrameShown) qs::log::Info("window: first frame shown");
+    firstFrameShown = true;
     return true;
 }
 

@@ -68,4 +68,5 @@ private:
     int appliedSleepTimeout = -2;
     uint64_t lastTick = 0;
     bool firstFrame = true;
+    bool firstFrameShown = false;
 };

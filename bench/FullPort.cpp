@@ -1,0 +1,93 @@
+#include "FullPort.h"
+
+#include "AllocCounter.h"
+#include "boosts/FlyRewardMgr.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
+#include "frame/Launch.h"
+#include "frame/Send.h"
+#include "frame/Singleton.h"
+#include "port/WorldMgr.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace bench {
+namespace {
+
+constexpr int SELL_EVERY_FRAMES = 600;
+
+std::filesystem::path MakeSave(PortSave save) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qs-bench-XXXXXX").string();
+    std::filesystem::path dir = mkdtemp(pattern.data());
+    if (save == PortSave::Fresh) return dir;
+    qs::PrefsStore store;
+    store.Open(dir);
+    store.SetInt("World1__Unlock", 1);
+    store.SetString("Crane_World1__CraneData", R"({"target":[8,8,8,8,8,8,8,8,8,8,8,8,8,8]})");
+    store.SetInt("IsFirstShip", 0);
+    store.SaveAll();
+    store.Close();
+    return dir;
+}
+
+} // namespace
+
+FullPort::FullPort(PortSave save, int warmUpFrames) : dir(MakeSave(save)), save(save) {
+    GameOptions options;
+    options.dataDir = dir;
+    options.logLevel = qs::LogLevel::Error;
+    host.Start(options);
+    Frame();
+    if (save == PortSave::Full) {
+        Send::SendMsg(SendType::ToWorld, {int32_t{1}});
+        Send::SendMsg(SendType::OpenBoost);
+    }
+    for (int i = 0; i < warmUpFrames; ++i)
+        Frame();
+}
+
+FullPort::~FullPort() {
+    host.Quit();
+    ResetAllSingletons();
+    qs::Time::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void FullPort::Frame() {
+    qs::Input::BeginFrame();
+    bool sold = false;
+    if (save == PortSave::Full) {
+        // Taps keep the tap boost on, as a player drumming on the port would.
+        Send::SendMsg(SendType::OpenClick);
+        if (!FlyRewardMgr::Instance().BoostOpen) Send::SendMsg(SendType::OpenBoost);
+        if (++frames % SELL_EVERY_FRAMES == 0) {
+            // A sale is the player's act, not frame work: its allocations (the gold's text for the
+            // save) are counted apart.
+            uint64_t before = AllocationCount();
+            SuspendAllocationTrace(true);
+            WorldMgr::Instance().CollectMoney();
+            SuspendAllocationTrace(false);
+            ++sales;
+            sold = true;
+            saleAllocations += AllocationCount() - before;
+        }
+    }
+    // A frame that will end in a save is traced apart (it is known ahead: a sale, or the save's
+    // interval run out) and counted by what happened.
+    Launch* launch = Launch::Instance(); // the launch scene's, found once and kept
+    const double lastSave = launch->lastFlushTime;
+    const bool saving = sold || qs::Time::unscaledTime + DT - lastSave >= Launch::FLUSH_SECONDS;
+    const uint64_t before = AllocationCount();
+    if (saving) SuspendAllocationTrace(true);
+    host.Frame(DT);
+    if (saving) SuspendAllocationTrace(false);
+    if (launch->lastFlushTime != lastSave) {
+        ++saves;
+        saveAllocations += AllocationCount() - before;
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,44 @@
+#pragma once
+// The whole port in steady play, headless, for the benchmarks and the allocation test: a full quay of
+// the strongest cranes in the second world under both speed boosts, with ships carrying cargo and
+// sales along the way; or a fresh save, as a new player starts.
+
+#include "platform/GameHost.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace bench {
+
+enum class PortSave { Full, Fresh };
+
+class FullPort {
+public:
+    static constexpr float DT = 1.0f / 60.0f;
+    // Twenty minutes of play: the pools grow until they hold what the busiest moments need (every
+    // ship model more than once, the cargo of a full line); from then on play reuses what they hold.
+    static constexpr int WARM_UP_FRAMES = 20 * 60 * 60;
+
+    explicit FullPort(PortSave save = PortSave::Full, int warmUpFrames = WARM_UP_FRAMES);
+    ~FullPort();
+    FullPort(const FullPort&) = delete;
+    FullPort& operator=(const FullPort&) = delete;
+
+    void Frame();
+
+    long sales = 0;
+    // Allocations of the sales, which are the player's acts rather than frame work.
+    uint64_t saleAllocations = 0;
+    // Frames that ended in a save (after a sale, and every ten seconds) and what they allocated: the
+    // save writes the managers' records afresh, which is not frame work either.
+    long saves = 0;
+    uint64_t saveAllocations = 0;
+
+private:
+    std::filesystem::path dir;
+    GameHost host;
+    PortSave save;
+    long frames = 0;
+};
+
+} // namespace bench
