@@ -464,6 +464,7 @@ bool PrefsStore::WriteChanges() {
         ok = stepOnce(upsertStmt);
     }
     if (ok) ok = Exec(db, "COMMIT", why);
+    if (ok) ++fileWrites;
     if (!ok) {
         if (sqlite3_get_autocommit(db) == 0) {
             std::string ignored;

@@ -13,9 +13,13 @@ void BattleWindow::InitMsg() {
         {qs::PointerEventType::PointerDown, SendType::CtrlDown},
         {qs::PointerEventType::PointerUp, SendType::CtrlUp},
         {qs::PointerEventType::Drag, SendType::CtrlDrag}};
-    for (auto [event, message] : relays)
+    // A structured binding cannot be captured by clang 14 (the browser build's compiler).
+    for (const auto& relay : relays) {
+        const SendType message = relay.second;
         Util::AddListener(
-            imgCtrl, event, [message](const qs::PointerEventData& e) { Send::SendMsg(message, {&e}); }, this);
+            imgCtrl, relay.first, [message](const qs::PointerEventData& e) { Send::SendMsg(message, {&e}); },
+            this);
+    }
 }
 
 void BattleWindow::ClearMsg() {
