@@ -2,15 +2,21 @@
 // serves the page's folder on 127.0.0.1 (a free port), opens the page at a phone's size (390 x 844
 // CSS pixels at a device pixel ratio of 3, touch), with a script of the runner's commands, waits for
 // the script to end and the save to reach IndexedDB, takes a screenshot, and prints one JSON object:
-// {status: the page's qsStatus, metrics: the canvas and window sizes, tapped: [x, y] or null, port}.
+// {status: the page's qsStatus, metrics: the canvas and window sizes and the message the page shows,
+//  tapped: [x, y] or null, blurred: the writes to IndexedDB before the focus went, or null,
+//  browserLog: the browser's own warnings and errors (WebGL's among them) and uncaught exceptions,
+//  port}.
 //
 //   node --experimental-websocket PageDriver.mjs --chromium PATH --site DIR --script FILE
-//        --profile DIR --screenshot FILE [--tap] [--port N] [--timeout SECONDS]
+//        --profile DIR --screenshot FILE [--tap] [--blur] [--no-webgl2] [--port N] [--timeout SECONDS]
 //
 // With --tap, the first `ui` line the script prints names the element the driver taps with a real
 // touch (touchstart and touchend through the browser), at its screenCentre; the script leaves time
-// for it with a wait. The profile folder keeps IndexedDB between two runs of the same port (IndexedDB
-// belongs to the page's origin, its port included).
+// for it with a wait. With --blur, the first state line makes the window lose its focus (a blur event,
+// as when the player switches apps), and the run ends once the save that follows has reached
+// IndexedDB, the script still running. The profile folder keeps IndexedDB between two runs of the
+// same port (IndexedDB belongs to the page's origin, its port included). With --no-webgl2 the browser
+// has no WebGL 2, and the run ends when the page says why it cannot play.
 
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
@@ -20,10 +26,12 @@ import path from 'node:path';
 const WIDTH = 390, HEIGHT = 844, RATIO = 3;
 
 function Options(argv) {
-  const options = {tap: false, timeout: 180, port: 0};
+  const options = {tap: false, blur: false, noWebgl2: false, timeout: 180, port: 0};
   for (let i = 0; i < argv.length; ++i) {
     const name = argv[i];
     if (name === '--tap') options.tap = true;
+    else if (name === '--blur') options.blur = true;
+    else if (name === '--no-webgl2') options.noWebgl2 = true;
     else if (name.startsWith('--') && i + 1 < argv.length) options[name.slice(2)] = argv[++i];
     else throw new Error('unknown argument ' + name);
   }
@@ -82,8 +90,10 @@ class Session {
     this.socket = new WebSocket(url);
     this.next = 1;
     this.waiting = new Map();
+    this.onEvent = () => {};
     this.socket.onmessage = event => {
       const message = JSON.parse(event.data);
+      if (message.method) this.onEvent(message.method, message.params);
       const pending = message.id && this.waiting.get(message.id);
       if (!pending) return;
       this.waiting.delete(message.id);
@@ -123,12 +133,14 @@ async function Main() {
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--remote-debugging-port=0', '--user-data-dir=' + options.profile, '--no-first-run',
     '--no-default-browser-check', '--disable-background-timer-throttling',
-    '--disable-renderer-backgrounding', 'about:blank'], {stdio: ['ignore', 'ignore', 'pipe']});
+    '--disable-renderer-backgrounding', ...(options.noWebgl2 ? ['--disable-webgl2'] : []), 'about:blank'],
+    {stdio: ['ignore', 'ignore', 'pipe']});
   let browserLog = '';
   browser.stderr.on('data', chunk => { browserLog = (browserLog + chunk).slice(-4000); });
   const exited = new Promise(resolve => browser.on('exit', resolve));
 
-  let report = {status: null, metrics: null, tapped: null, port: server.address().port, error: null};
+  let report = {status: null, metrics: null, tapped: null, blurred: null, browserLog: [], port: server.address().port,
+                error: null};
   try {
     const port = await DevToolsPort(options.profile, deadline);
     let target = null;
@@ -140,6 +152,16 @@ async function Main() {
     if (!target) throw new Error('chromium opened no page');
     const page = new Session(target.webSocketDebuggerUrl);
     await page.open();
+    page.onEvent = (method, params) => {
+      if (report.browserLog.length >= 50) return;
+      if (method === 'Log.entryAdded' && (params.entry.level === 'warning' || params.entry.level === 'error'))
+        report.browserLog.push(params.entry.level + ': ' + params.entry.text + (params.entry.url ? ' (' + params.entry.url + ')' : ''));
+      if (method === 'Runtime.exceptionThrown')
+        report.browserLog.push('exception: ' + JSON.stringify(params.exceptionDetails.exception?.description ||
+                                                              params.exceptionDetails.text));
+    };
+    await page.send('Log.enable');
+    await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
                     {width: WIDTH, height: HEIGHT, deviceScaleFactor: RATIO, mobile: true});
     await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
@@ -150,18 +172,27 @@ async function Main() {
     while (Date.now() < deadline) {
       status = await page.evaluate('JSON.stringify(window.qsStatus || null)').then(JSON.parse).catch(() => null);
       if (status && (status.failed || status.ended || (status.scriptEnded && !status.pending))) break;
+      if (status && report.blurred !== null && status.syncs > report.blurred && !status.pending) break;
       if (status && options.tap && !report.tapped) {
         const line = (status.output || []).find(text => text.startsWith('{') && text.includes('"screenCentre"'));
         if (line) report.tapped = await Tap(page, JSON.parse(line).screenCentre);
       }
+      if (status && options.blur && report.blurred === null &&
+          (status.output || []).some(text => text.startsWith('{"frame"'))) {
+        report.blurred = status.syncs;
+        await page.evaluate("window.dispatchEvent(new FocusEvent('blur')), 0");
+      }
       await Sleep(100);
     }
-    if (!status || !(status.failed || status.ended || status.scriptEnded)) throw new Error('the page timed out');
+    if (!status || !(status.failed || status.ended || status.scriptEnded || report.blurred !== null))
+      throw new Error('the page timed out: ' + JSON.stringify(status));
     report.status = status;
     report.metrics = await page.evaluate(`JSON.stringify({canvasWidth: canvas.width, canvasHeight: canvas.height,
         cssWidth: canvas.clientWidth, cssHeight: canvas.clientHeight, innerWidth, innerHeight,
         devicePixelRatio, scrollWidth: document.documentElement.scrollWidth,
-        scrollHeight: document.documentElement.scrollHeight})`).then(JSON.parse);
+        scrollHeight: document.documentElement.scrollHeight,
+        message: document.getElementById('message').hidden ? null : document.getElementById('messageText').textContent,
+        loadingShown: !document.getElementById('loading').hidden})`).then(JSON.parse);
     const shot = await page.send('Page.captureScreenshot', {format: 'png'});
     fs.writeFileSync(options.screenshot, Buffer.from(shot.data, 'base64'));
     // The browser may close before it answers.

@@ -1,7 +1,8 @@
 // The browser build as a phone's browser plays it: scripts/web builds it, PageDriver.mjs serves it on
 // 127.0.0.1 and loads it twice in headless chromium at 390 x 844 CSS pixels at a pixel ratio of 3 with
-// one profile, the first load on a fresh save (a real touch buys a crane), the second finding what the
-// first saved. The screenshot of the first load is checked against the scene that the same steps give
+// one profile, the first load on a fresh save (a real touch buys a crane, then the window loses its
+// focus, which saves), the second finding what the first saved; a third load, in a browser without
+// WebGL 2, must say so. The screenshot of the first load is checked against the scene that the same steps give
 // in-process on a screen of the page's size (tests/web/phone_main.json). The sizes of the download and
 // the time to the first frame are printed. Without emscripten or chromium every test is skipped.
 
@@ -85,9 +86,10 @@ protected:
 
         build = testsupport::RunProcess({(SOURCE_DIR / "scripts" / "web").string()});
         if (build.exitCode != 0) return;
-        first = Play(plan.at("browserScript"), "first", true, 0);
+        first = Play(plan.at("browserScript"), "first", Driven::TapThenBlur, 0, "player");
         const int port = first.report.value("port", 0);
-        second = Play(plan.at("secondScript"), "second", false, port);
+        second = Play(plan.at("secondScript"), "second", Driven::ScriptOnly, port, "player");
+        withoutWebgl2 = Play(plan.at("secondScript"), "without-webgl2", Driven::WithoutWebgl2, 0, "no-webgl2");
     }
     static void TearDownTestSuite() { work.reset(); }
 
@@ -96,7 +98,11 @@ protected:
         ASSERT_EQ(build.exitCode, 0) << "scripts/web failed:\n" << build.out << build.err;
     }
 
-    static Load Play(const json& scriptLines, const std::string& name, bool tap, int port) {
+    enum class Driven { ScriptOnly, TapThenBlur, WithoutWebgl2 };
+
+    // Loads the page in the browser profile `profile` (one folder under the work folder).
+    static Load Play(const json& scriptLines, const std::string& name, Driven driven, int port,
+                     const std::string& profile) {
         const fs::path script = work->path() / (name + ".txt");
         std::ofstream(script) << Joined(scriptLines);
         const fs::path shot = work->path() / (name + ".png");
@@ -105,11 +111,12 @@ protected:
                                          "--chromium", FindProgram("chromium"),
                                          "--site",     SITE_DIR.string(),
                                          "--script",   script.string(),
-                                         "--profile",  (work->path() / "profile").string(),
+                                         "--profile",  (work->path() / profile).string(),
                                          "--screenshot", shot.string(),
                                          "--port",     std::to_string(port),
                                          "--timeout",  "240"};
-        if (tap) args.push_back("--tap");
+        if (driven == Driven::TapThenBlur) args.insert(args.end(), {"--tap", "--blur"});
+        if (driven == Driven::WithoutWebgl2) args.push_back("--no-webgl2");
         const testsupport::ProcessResult r = testsupport::RunProcess(args);
         Load load;
         load.exitCode = r.exitCode;
@@ -120,14 +127,19 @@ protected:
         return load;
     }
 
-    static void ExpectPlayed(const Load& load, const char* which) {
+    enum class Script { Ended, StillRunning };
+
+    static void ExpectPlayed(const Load& load, const char* which, Script script) {
         ASSERT_EQ(load.exitCode, 0) << which << " load: " << load.report.dump() << load.driverErr;
         const json& status = load.report.at("status");
         EXPECT_EQ(status.value("failed", json()), nullptr) << which;
-        EXPECT_EQ(status.value("exitCode", -1), 0) << which << ": the script failed";
+        if (script == Script::Ended) EXPECT_EQ(status.value("exitCode", -1), 0) << which << ": the script failed";
+        else EXPECT_FALSE(status.value("scriptEnded", true)) << which << ": the script ended early";
         EXPECT_EQ(status.value("saveError", json()), nullptr) << which;
         const std::string log = Joined(status.value("errors", json::array()));
         EXPECT_EQ(log.find("error"), std::string::npos) << which << " load logged:\n" << log;
+        // WebGL reports calls outside WebGL 2 (and bad ones) here.
+        EXPECT_EQ(load.report.value("browserLog", json::array()), json::array()) << which;
     }
 
     static inline std::string skipReason;
@@ -135,7 +147,7 @@ protected:
     static inline json plan;
     static inline std::unique_ptr<testsupport::TempDir> work;
     static inline testsupport::ProcessResult build;
-    static inline Load first, second;
+    static inline Load first, second, withoutWebgl2;
 };
 
 TEST_F(WebPage, DownloadIsMeasuredAndStaysUnderItsGzippedBudget) {
@@ -159,7 +171,7 @@ TEST_F(WebPage, DownloadIsMeasuredAndStaysUnderItsGzippedBudget) {
 }
 
 TEST_F(WebPage, FillsAPhonesScreenInPortraitWithoutScrolling) {
-    ExpectPlayed(first, "first");
+    ExpectPlayed(first, "first", Script::StillRunning);
     const json& m = first.report.at("metrics");
     EXPECT_EQ(m["innerWidth"], 390);
     EXPECT_EQ(m["innerHeight"], 844);
@@ -169,6 +181,8 @@ TEST_F(WebPage, FillsAPhonesScreenInPortraitWithoutScrolling) {
     EXPECT_EQ(m["canvasHeight"], 2532);
     EXPECT_EQ(m["scrollWidth"], 390) << "nothing sticks out of the page";
     EXPECT_EQ(m["scrollHeight"], 844);
+    EXPECT_FALSE(m["loadingShown"].get<bool>()) << "the loading bar goes with the first frame";
+    EXPECT_EQ(m["message"], nullptr);
     const json firstFrameMs = first.report["status"]["firstFrameMs"];
     ASSERT_TRUE(firstFrameMs.is_number());
     std::cout << "web: first frame " << firstFrameMs.get<double>() << " ms after the page's navigation began"
@@ -177,7 +191,7 @@ TEST_F(WebPage, FillsAPhonesScreenInPortraitWithoutScrolling) {
 }
 
 TEST_F(WebPage, ARealTapOnAFreshSaveBuysACrane) {
-    ExpectPlayed(first, "first");
+    ExpectPlayed(first, "first", Script::StillRunning);
     ASSERT_TRUE(first.report["tapped"].is_array()) << "the driver never tapped: " << first.report.dump();
     const json state = StateLine(first.report["status"]);
     ASSERT_TRUE(state.is_object()) << first.report.dump();
@@ -187,7 +201,7 @@ TEST_F(WebPage, ARealTapOnAFreshSaveBuysACrane) {
 }
 
 TEST_F(WebPage, TheScreenshotShowsThePortBehindTheMainScreen) {
-    ExpectPlayed(first, "first");
+    ExpectPlayed(first, "first", Script::StillRunning);
     ASSERT_TRUE(first.pictureLoaded);
     ASSERT_EQ(first.picture.width, plan["screen"][0].get<int>());
     ASSERT_EQ(first.picture.height, plan["screen"][1].get<int>());
@@ -219,14 +233,25 @@ TEST_F(WebPage, TheScreenshotShowsThePortBehindTheMainScreen) {
 }
 
 TEST_F(WebPage, ASecondLoadFindsTheProgressOfTheFirst) {
-    ExpectPlayed(first, "first");
-    ExpectPlayed(second, "second");
-    EXPECT_GE(first.report["status"].value("syncs", 0), 1) << "the first load never wrote its save";
+    ExpectPlayed(first, "first", Script::StillRunning);
+    ExpectPlayed(second, "second", Script::Ended);
+    EXPECT_GT(first.report["status"].value("syncs", 0), first.report.value("blurred", 0))
+        << "the focus loss wrote no save";
     const json state = StateLine(second.report["status"]);
     ASSERT_TRUE(state.is_object()) << second.report.dump();
     EXPECT_EQ(state["cranes"].size(), 2u) << state.dump();
     EXPECT_GE(state["gold"].get<double>(), 130.0) << state.dump();
     EXPECT_LT(state["gold"].get<double>(), 150.0) << "the crane was paid for: " << state.dump();
+}
+
+TEST_F(WebPage, ABrowserWithoutWebgl2IsToldWhy) {
+    ASSERT_EQ(withoutWebgl2.exitCode, 0) << withoutWebgl2.report.dump() << withoutWebgl2.driverErr;
+    const json& status = withoutWebgl2.report.at("status");
+    EXPECT_TRUE(status["failed"].is_string()) << status.dump();
+    EXPECT_EQ(status.value("firstFrameMs", json()), nullptr) << "the game never started";
+    const json message = withoutWebgl2.report["metrics"]["message"];
+    ASSERT_TRUE(message.is_string()) << "no message on the page";
+    EXPECT_NE(message.get<std::string>().find("no WebGL 2"), std::string::npos) << message;
 }
 
 } // namespace
