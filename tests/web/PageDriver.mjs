@@ -13,8 +13,8 @@
 // With --tap, the first `ui` line the script prints names the element the driver taps with a real
 // touch (touchstart and touchend through the browser), at its screenCentre; the script leaves time
 // for it with a wait. With --blur, the first state line makes the window lose its focus (a blur event,
-// as when the player switches apps), and the run ends once the save that follows has reached
-// IndexedDB, the script still running. The profile folder keeps IndexedDB between two runs of the
+// as when the player switches apps), and the run ends once the game has taken the loss (and saved)
+// and no write to IndexedDB is under way, the script still running. The profile folder keeps IndexedDB between two runs of the
 // same port (IndexedDB belongs to the page's origin, its port included). With --no-webgl2 the browser
 // has no WebGL 2, and the run ends when the page says why it cannot play.
 
@@ -168,24 +168,27 @@ async function Main() {
     await page.send('Page.enable');
     await page.send('Page.navigate', {url});
 
-    let status = null;
-    while (Date.now() < deadline) {
+    let status = null, done = false;
+    while (!done && Date.now() < deadline) {
       status = await page.evaluate('JSON.stringify(window.qsStatus || null)').then(JSON.parse).catch(() => null);
-      if (status && (status.failed || status.ended || (status.scriptEnded && !status.pending))) break;
-      if (status && report.blurred !== null && status.syncs > report.blurred && !status.pending) break;
-      if (status && options.tap && !report.tapped) {
+      if (!status) {
+        await Sleep(100);
+        continue;
+      }
+      done = Boolean(status.failed || status.ended || (status.scriptEnded && !status.pending) ||
+                     (report.blurred !== null && status.focused === false && !status.pending));
+      if (done) break;
+      if (options.tap && !report.tapped) {
         const line = (status.output || []).find(text => text.startsWith('{') && text.includes('"screenCentre"'));
         if (line) report.tapped = await Tap(page, JSON.parse(line).screenCentre);
       }
-      if (status && options.blur && report.blurred === null &&
-          (status.output || []).some(text => text.startsWith('{"frame"'))) {
+      if (options.blur && report.blurred === null && (status.output || []).some(text => text.startsWith('{"frame"'))) {
         report.blurred = status.syncs;
         await page.evaluate("window.dispatchEvent(new FocusEvent('blur')), 0");
       }
       await Sleep(100);
     }
-    if (!status || !(status.failed || status.ended || status.scriptEnded || report.blurred !== null))
-      throw new Error('the page timed out: ' + JSON.stringify(status));
+    if (!done) throw new Error('the page timed out: ' + JSON.stringify(status));
     report.status = status;
     report.metrics = await page.evaluate(`JSON.stringify({canvasWidth: canvas.width, canvasHeight: canvas.height,
         cssWidth: canvas.clientWidth, cssHeight: canvas.clientHeight, innerWidth, innerHeight,

@@ -200,6 +200,7 @@ void WebApp::SetFocus(bool focus) {
     // The game saves when it loses focus.
     game.SetFocus(focus);
     SyncWhenWritten();
+    Report("focus", focus ? 1 : 0);
 }
 
 void WebApp::PageHide() {

@@ -5,13 +5,15 @@
 // - the script the page names (Module.qsScriptUrl) is fetched to /script.txt before main;
 // - Module.qsStatus tells the page and tests how far the game is: savesLoaded, syncs (writes
 //   finished), pending (a write under way or asked for), firstFrameMs (since the page's navigation
-//   began), scriptEnded with exitCode, ended, failed (the message the page shows), saveError.
+//   began), focused (the game's focus; its loss saves), scriptEnded with exitCode, ended, failed (the
+//   message the page shows), saveError.
 
 var qsStatus = Module['qsStatus'] = Module['qsStatus'] || {};
 qsStatus.savesLoaded = false;
 qsStatus.syncs = 0;
 qsStatus.pending = false;
 qsStatus.firstFrameMs = null;
+qsStatus.focused = true;
 qsStatus.scriptEnded = false;
 qsStatus.exitCode = null;
 qsStatus.ended = false;
@@ -85,6 +87,7 @@ Module['qsReport'] = function(event, value) {
     qsStatus.scriptEnded = true;
     qsStatus.exitCode = value;
   }
+  if (event === 'focus') qsStatus.focused = value !== 0;
   if (event === 'ended') qsStatus.ended = true;
   qsEvent(event, value);
 };
