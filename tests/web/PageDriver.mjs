@@ -8,7 +8,8 @@
 //  port}.
 //
 //   node --experimental-websocket PageDriver.mjs --chromium PATH --site DIR --script FILE
-//        --profile DIR --screenshot FILE [--tap] [--blur] [--no-webgl2] [--port N] [--timeout SECONDS]
+//        --profile DIR --screenshot FILE [--tap] [--blur] [--no-webgl2] [--turn] [--port N]
+//        [--timeout SECONDS]
 //
 // With --tap, the first `ui` line the script prints names the element the driver taps with a real
 // touch (touchstart and touchend through the browser), at its screenCentre; the script leaves time
@@ -16,7 +17,9 @@
 // as when the player switches apps), and the run ends once the game has taken the loss (and saved)
 // and no write to IndexedDB is under way, the script still running. The profile folder keeps IndexedDB between two runs of the
 // same port (IndexedDB belongs to the page's origin, its port included). With --no-webgl2 the browser
-// has no WebGL 2, and the run ends when the page says why it cannot play.
+// has no WebGL 2, and the run ends when the page says why it cannot play. With --turn the phone is
+// turned to landscape (844 x 390) at the end, and the metrics are read once the canvas has followed
+// (or five seconds later).
 
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
@@ -26,12 +29,13 @@ import path from 'node:path';
 const WIDTH = 390, HEIGHT = 844, RATIO = 3;
 
 function Options(argv) {
-  const options = {tap: false, blur: false, noWebgl2: false, timeout: 180, port: 0};
+  const options = {tap: false, blur: false, noWebgl2: false, turn: false, timeout: 180, port: 0};
   for (let i = 0; i < argv.length; ++i) {
     const name = argv[i];
     if (name === '--tap') options.tap = true;
     else if (name === '--blur') options.blur = true;
     else if (name === '--no-webgl2') options.noWebgl2 = true;
+    else if (name === '--turn') options.turn = true;
     else if (name.startsWith('--') && i + 1 < argv.length) options[name.slice(2)] = argv[++i];
     else throw new Error('unknown argument ' + name);
   }
@@ -189,6 +193,15 @@ async function Main() {
       await Sleep(100);
     }
     if (!done) throw new Error('the page timed out: ' + JSON.stringify(status));
+    if (options.turn) {
+      await page.send('Emulation.setDeviceMetricsOverride',
+                      {width: HEIGHT, height: WIDTH, deviceScaleFactor: RATIO, mobile: true});
+      // A few frames on a busy machine.
+      for (let waited = 0; waited < 5000; waited += 100) {
+        if (await page.evaluate(`canvas.width === ${HEIGHT * RATIO}`)) break;
+        await Sleep(100);
+      }
+    }
     report.status = status;
     report.metrics = await page.evaluate(`JSON.stringify({canvasWidth: canvas.width, canvasHeight: canvas.height,
         cssWidth: canvas.clientWidth, cssHeight: canvas.clientHeight, innerWidth, innerHeight,

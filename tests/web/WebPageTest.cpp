@@ -1,8 +1,8 @@
 // The browser build as a phone's browser plays it: scripts/web builds it, PageDriver.mjs serves it on
 // 127.0.0.1 and loads it twice in headless chromium at 390 x 844 CSS pixels at a pixel ratio of 3 with
 // one profile, the first load on a fresh save (a real touch buys a crane, then the window loses its
-// focus, which saves), the second finding what the first saved; a third load, in a browser without
-// WebGL 2, must say so. The screenshot of the first load is checked against the scene that the same steps give
+// focus, which saves), the second finding what the first saved (and then turned to landscape); a
+// third load, in a browser without WebGL 2, must say so. The screenshot of the first load is checked against the scene that the same steps give
 // in-process on a screen of the page's size (tests/web/phone_main.json). The sizes of the download and
 // the time to the first frame are printed. Without emscripten or chromium every test is skipped.
 
@@ -88,7 +88,7 @@ protected:
         if (build.exitCode != 0) return;
         first = Play(plan.at("browserScript"), "first", Driven::TapThenBlur, 0, "player");
         const int port = first.report.value("port", 0);
-        second = Play(plan.at("secondScript"), "second", Driven::ScriptOnly, port, "player");
+        second = Play(plan.at("secondScript"), "second", Driven::ScriptThenTurn, port, "player");
         withoutWebgl2 = Play(plan.at("secondScript"), "without-webgl2", Driven::WithoutWebgl2, 0, "no-webgl2");
     }
     static void TearDownTestSuite() { work.reset(); }
@@ -98,7 +98,7 @@ protected:
         ASSERT_EQ(build.exitCode, 0) << "scripts/web failed:\n" << build.out << build.err;
     }
 
-    enum class Driven { ScriptOnly, TapThenBlur, WithoutWebgl2 };
+    enum class Driven { ScriptThenTurn, TapThenBlur, WithoutWebgl2 };
 
     // Loads the page in the browser profile `profile` (one folder under the work folder).
     static Load Play(const json& scriptLines, const std::string& name, Driven driven, int port,
@@ -117,6 +117,7 @@ protected:
                                          "--timeout",  "240"};
         if (driven == Driven::TapThenBlur) args.insert(args.end(), {"--tap", "--blur"});
         if (driven == Driven::WithoutWebgl2) args.push_back("--no-webgl2");
+        if (driven == Driven::ScriptThenTurn) args.push_back("--turn");
         const testsupport::ProcessResult r = testsupport::RunProcess(args);
         Load load;
         load.exitCode = r.exitCode;
@@ -170,7 +171,7 @@ TEST_F(WebPage, DownloadIsMeasuredAndStaysUnderItsGzippedBudget) {
     EXPECT_LT(totalGzipped, GZIPPED_BUDGET);
 }
 
-TEST_F(WebPage, FillsAPhonesScreenInPortraitWithoutScrolling) {
+TEST_F(WebPage, FillsAPhonesScreenWithoutScrollingAndFollowsItsTurns) {
     ExpectPlayed(first, "first", Script::StillRunning);
     const json& m = first.report.at("metrics");
     EXPECT_EQ(m["innerWidth"], 390);
@@ -183,6 +184,10 @@ TEST_F(WebPage, FillsAPhonesScreenInPortraitWithoutScrolling) {
     EXPECT_EQ(m["scrollHeight"], 844);
     EXPECT_FALSE(m["loadingShown"].get<bool>()) << "the loading bar goes with the first frame";
     EXPECT_EQ(m["message"], nullptr);
+    // The second load ends with the phone turned: the drawing buffer follows the window.
+    const json& turned = second.report.at("metrics");
+    EXPECT_EQ(turned["canvasWidth"], 2532) << turned.dump();
+    EXPECT_EQ(turned["canvasHeight"], 1170) << turned.dump();
     const json firstFrameMs = first.report["status"]["firstFrameMs"];
     ASSERT_TRUE(firstFrameMs.is_number());
     std::cout << "web: first frame " << firstFrameMs.get<double>() << " ms after the page's navigation began"

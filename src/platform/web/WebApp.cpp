@@ -134,6 +134,8 @@ void WebApp::RegisterEvents() {
     emscripten_set_mouseup_callback(CANVAS, this, EM_TRUE, &WebApp::OnMouse);
     emscripten_set_mousemove_callback(CANVAS, this, EM_TRUE, &WebApp::OnMouse);
     emscripten_set_wheel_callback(CANVAS, this, EM_TRUE, &WebApp::OnWheel);
+    // A turned phone, a browser bar that slides away, a zoom: the canvas is measured again.
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebApp::OnResize);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebApp::OnVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebApp::OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebApp::OnFocus);
@@ -174,6 +176,11 @@ EM_BOOL WebApp::OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
     const auto unit = static_cast<WebInput::WheelUnit>(std::min<unsigned long>(e->deltaMode, 2));
     app.input.Wheel(e->deltaX, e->deltaY, unit);
     return EM_TRUE;
+}
+
+EM_BOOL WebApp::OnResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebApp*>(self)->resized = true;
+    return EM_FALSE;
 }
 
 EM_BOOL WebApp::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -231,7 +238,10 @@ void WebApp::MainLoop(void* self) {
 
 void WebApp::Frame() {
     if (!game.IsRunning()) return;
-    RefreshSurface();
+    if (resized) {
+        resized = false;
+        RefreshSurface();
+    }
     qs::Screen::width = surface.pixelWidth;
     qs::Screen::height = surface.pixelHeight;
     if (script != nullptr && script->Advance(game) != ScriptRunner::Want::Frame) EndScript();

@@ -2,7 +2,8 @@
 // The browser front end: a WebGL 2 context on the page's canvas, the game brought up and down through
 // GameHost as on the desktop, one frame per animation frame of the browser (emscripten's main loop,
 // real time capped at 1/3 s), html5.h's touch, mouse and wheel events into qs::Input through WebInput,
-// and the same renderer. The canvas's drawing buffer follows its CSS size times the device pixel ratio.
+// and the same renderer. The canvas's drawing buffer follows its CSS size times the device pixel ratio,
+// measured at the start and after each resize of the window.
 //
 // Saves: the data folder is on IndexedDB (mounted and loaded by the page's start-up code before main).
 // Losing focus, the page being hidden or hidden for good (page-hide) save as the desktop's focus loss
@@ -54,6 +55,7 @@ private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL OnWheel(int type, const EmscriptenWheelEvent* e, void* self);
+    static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void* self);
 
@@ -78,6 +80,7 @@ private:
     bool focused = true;
     bool visible = true;
     bool firstFrameShown = false;
+    bool resized = false;
     double lastFrameMs = -1;
     double lastSaveMs = 0;
     uint64_t syncedWrites = 0;
