@@ -13,6 +13,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "frame/GameComponents.h"
+#include "frame/Launch.h"
 
 #include <iostream>
 
@@ -75,6 +76,11 @@ void GameHost::Frame(float dt) {
 void GameHost::SetFocus(bool focus) {
     if (!IsRunning()) return;
     qs::PlayerLoop::ApplicationFocus(focus);
+}
+
+void GameHost::Save() {
+    if (!IsRunning()) return;
+    if (Launch* launch = qs::Scene::Current().FindComponentOfType<Launch>()) launch->SaveFlush();
 }
 
 int GameHost::Quit() {

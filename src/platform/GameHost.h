@@ -45,6 +45,8 @@ public:
     // Runs one frame that lasted `dt` real seconds.
     void Frame(float dt);
     void SetFocus(bool focus);
+    // Saves now, as losing focus does: the game writes its state into the store and flushes it.
+    void Save();
     // The application quit: the game saves; then the store is closed and the folder released. 0, or
     // EXIT_SAVE_FAILED when the save did not reach the disk.
     int Quit();

@@ -188,6 +188,34 @@ TEST_F(PrefsStoreTest, FailedFlushReportsTheError) {
     EXPECT_FALSE(store.IsBusy());
 }
 
+// The browser copies its file to IndexedDB when the count moves: it must move for every transaction
+// that reached the file and for nothing else.
+TEST_F(PrefsStoreTest, FileWritesCountOnlyTransactionsThatReachedTheFile) {
+    store.OpenInMemory();
+    store.SetInt("k", 1);
+    ASSERT_TRUE(store.SaveAll());
+    const uint64_t start = store.FileWrites();
+    EXPECT_EQ(start, 0u) << "an in-memory store writes no file";
+    store.Close();
+
+    ASSERT_TRUE(store.Open(folder.Path()));
+    ASSERT_TRUE(store.SaveAll());
+    EXPECT_EQ(store.FileWrites(), start) << "a flush with nothing changed writes nothing";
+    store.SetInt("k", 2);
+    store.SetInt("j", 3);
+    ASSERT_TRUE(store.SaveAll());
+    EXPECT_EQ(store.FileWrites(), start + 1);
+    store.DeleteKey("j");
+    ASSERT_TRUE(store.SaveAll());
+    EXPECT_EQ(store.FileWrites(), start + 2);
+
+    store.SetInt("k", 4);
+    fs::remove_all(folder.Path());
+    LogCapture capture;
+    EXPECT_FALSE(store.SaveAll());
+    EXPECT_EQ(store.FileWrites(), start + 2) << "a failed flush";
+}
+
 struct DamagedCase {
     const char* name;
     // Makes the damaged file.

@@ -92,6 +92,17 @@ TEST_F(ScriptCommands, ClickPressesTheElementThroughTheHitTest) {
     EXPECT_EQ(err.str().find("covered"), std::string::npos) << err.str();
 }
 
+// Drivers that tap through a real screen (the browser test's touches) aim at screenCentre.
+TEST_F(ScriptCommands, ATapAtAnElementsScreenCentrePressesIt) {
+    ASSERT_EQ(Run("wait 1\nui MainWindow Root/Bottom/AddCrane/btn\n"), 0) << err.str();
+    const nlohmann::json centre = LastJson()["screenCentre"];
+    ASSERT_TRUE(centre.is_array() && centre.size() == 2) << out.str();
+    ASSERT_EQ(Run("tap " + centre[0].dump() + " " + centre[1].dump() + "\nframes 2\nstate\n"), 0) << err.str();
+    EXPECT_EQ(LastJson()["cranes"].size(), 2u) << out.str();
+    ASSERT_EQ(Run("ui MainWindow Root/nothing\n"), 0);
+    EXPECT_EQ(LastJson()["screenCentre"], nullptr);
+}
+
 TEST_F(ScriptCommands, ClickOnACoveredElementWarnsAndGoesToWhatLiesOnTop) {
     ASSERT_EQ(Run("frames 2\n"), 0);
     OrvoMsgTipWindow::ShowNoAdTip();

@@ -704,7 +704,10 @@ bool PrefsStore::WriteChanges() {
         if (!ok) why = sqlite3_errmsg(db);
     }
     if (ok) ok = Exec(db, "COMMIT", why);
-    if (ok) needsUpgrade = false;
+    if (ok) {
+        needsUpgrade = false;
+        ++fileWrites;
+    }
     if (!ok) {
         if (sqlite3_get_autocommit(db) == 0) {
             std::string ignored;

@@ -114,6 +114,9 @@ public:
     bool SaveAll();
     // True while a set, delete or flush is under way.
     bool IsBusy() const { return busy.load(std::memory_order_relaxed); }
+    // Transactions committed to the file so far: a front end whose file system needs a sync of its
+    // own (the browser's) syncs when this moves.
+    uint64_t FileWrites() const { return fileWrites; }
 
 private:
     enum class Mode { Closed, Memory, File, Unsaved };
@@ -153,6 +156,8 @@ private:
     // Lock-free, so a signal handler may read it.
     std::atomic<bool> busy = false;
     static_assert(std::atomic<bool>::is_always_lock_free);
+
+    uint64_t fileWrites = 0;
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsertStmt = nullptr;

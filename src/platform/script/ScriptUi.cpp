@@ -130,5 +130,12 @@ std::string DescribeElement(std::string_view window, std::string_view path) {
     } else {
         j["anchoredPosition"] = nullptr;
     }
+    // Where a tap on the element lands, for drivers that tap through a real screen (the browser's).
+    if (go != nullptr) {
+        qs::Vec2 c = ElementScreenCentre(*go);
+        j["screenCentre"] = {c.x, c.y};
+    } else {
+        j["screenCentre"] = nullptr;
+    }
     return j.dump();
 }
