@@ -5,6 +5,9 @@ after changing a number here:
 
     python3 scripts/gen_content.py
 
+A crane level is a row of CRANE_LEVELS and a ship model a row of SHIPS: crane() and crane_clips() turn a
+crane's row into its template and clips, ship() a ship's row into its template.
+
 Layout numbers the game code relies on (world units, x right, y up, z forward):
 
 - Quay tops at y = 0; sea surface at y = SEA_Y; the ship lane runs along x at z = 0 between two quays
@@ -485,18 +488,12 @@ CRANE_CONTROLLER = {
 # - funnelW, funnelH: the funnel's width and height;
 # - hull, funnel, deck: colours.
 SHIPS = {
-    1: dict(cols=2, rows=2, aftRows=0, beam=5.2, free=1.4, bow=4.5, bridge=3.3, decks=3, house=3.7, funnelW=1.3, funnelH=2.05,
-            hull="#2D6CB5", funnel="#F2C230", deck="#8D9AA3"),
-    2: dict(cols=2, rows=3, aftRows=0, beam=6.0, free=1.6, bow=5.0, bridge=3.6, decks=3, house=4.2, funnelW=1.4, funnelH=2.3,
-            hull="#2E8B57", funnel="#E2383F", deck="#9AA59E"),
-    3: dict(cols=3, rows=3, aftRows=0, beam=7.0, free=1.8, bow=5.5, bridge=3.9, decks=4, house=4.7, funnelW=1.5, funnelH=2.55,
-            hull="#22395C", funnel="#F5821F", deck="#8A949C"),
-    4: dict(cols=3, rows=4, aftRows=1, beam=7.6, free=2.0, bow=6.0, bridge=4.2, decks=4, house=5.2, funnelW=1.6, funnelH=2.8,
-            hull="#D8772A", funnel="#2F76E0", deck="#9A8F86"),
-    5: dict(cols=4, rows=4, aftRows=1, beam=8.8, free=2.2, bow=6.5, bridge=4.5, decks=5, house=5.7, funnelW=1.7, funnelH=3.05,
-            hull="#3B4754", funnel="#12AFA3", deck="#8E979F"),
-    6: dict(cols=4, rows=5, aftRows=1, beam=9.6, free=2.5, bow=7.0, bridge=4.8, decks=5, house=6.2, funnelW=1.8, funnelH=3.3,
-            hull="#1B2838", funnel="#E2383F", deck="#7E8A94"),
+    1: dict(cols=2, rows=2, aftRows=0, beam=5.2, free=1.4, bow=4.5, bridge=3.3, decks=3, house=3.7, funnelW=1.3, funnelH=2.05, hull="#2D6CB5", funnel="#F2C230", deck="#8D9AA3"),
+    2: dict(cols=2, rows=3, aftRows=0, beam=6.0, free=1.6, bow=5.0, bridge=3.6, decks=3, house=4.2, funnelW=1.4, funnelH=2.3, hull="#2E8B57", funnel="#E2383F", deck="#9AA59E"),
+    3: dict(cols=3, rows=3, aftRows=0, beam=7.0, free=1.8, bow=5.5, bridge=3.9, decks=4, house=4.7, funnelW=1.5, funnelH=2.55, hull="#22395C", funnel="#F5821F", deck="#8A949C"),
+    4: dict(cols=3, rows=4, aftRows=1, beam=7.6, free=2.0, bow=6.0, bridge=4.2, decks=4, house=5.2, funnelW=1.6, funnelH=2.8, hull="#D8772A", funnel="#2F76E0", deck="#9A8F86"),
+    5: dict(cols=4, rows=4, aftRows=1, beam=8.8, free=2.2, bow=6.5, bridge=4.5, decks=5, house=5.7, funnelW=1.7, funnelH=3.05, hull="#3B4754", funnel="#12AFA3", deck="#8E979F"),
+    6: dict(cols=4, rows=5, aftRows=1, beam=9.6, free=2.5, bow=7.0, bridge=4.8, decks=5, house=6.2, funnelW=1.8, funnelH=3.3, hull="#1B2838", funnel="#E2383F", deck="#7E8A94"),
 }
 ROW_STEP = CONTAINER_L + 0.45
 COL_STEP = CONTAINER_W + 0.3
