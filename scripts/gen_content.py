@@ -5,6 +5,9 @@ after changing a number here:
 
     python3 scripts/gen_content.py
 
+A crane level is a row of CRANE_LEVELS and a ship model a row of SHIPS: crane() and crane_clips() turn a
+crane's row into its template and clips, ship() a ship's row into its template.
+
 Layout numbers the game code relies on (world units, x right, y up, z forward):
 
 - Quay tops at y = 0; sea surface at y = SEA_Y; the ship lane runs along x at z = 0 between two quays
@@ -228,16 +231,53 @@ def decor_stack(name, colors, pos):
 # Cranes
 
 
+# One row a crane level, its numbers from the ground up:
+# - height: the boom node over the quay; reach: the boom's tip in front of the crane (its back end is
+#   fixed at BOOM_BACK); halfWidth: half the gantry's width; leg: the legs' thickness; legs: legs a side
+#   (a middle one for the tallest);
+# - braces: tiers of cross bracing on each side, brace: their thickness; apexRise: the A-frame's top
+#   over the boom, apexBeam: its beams' thickness;
+# - girders: one box girder (girder: its width) or two (girder: their height, with ties across);
+#   house: the machinery house's width; spreader: its colour;
+# - extras: "portalMid" (a middle portal beam at the back), "backBrace" (a cross at the back),
+#   "midStays" (a third pair of stays), "beacons" (lights on the apex), "tipLight" (a light at the tip).
+CRANE_LEVELS = {
+    1: dict(height=10.5, reach=18.5, halfWidth=3.42, leg=0.5, legs=2, braces=0, brace=0.24, apexRise=3.85, apexBeam=0.45,
+            girders=1, girder=1.05, house=2.48, spreader="#3C4148", extras=()),
+    2: dict(height=11.25, reach=18.85, halfWidth=3.54, leg=0.55, legs=2, braces=0, brace=0.26, apexRise=4.2, apexBeam=0.48,
+            girders=1, girder=1.1, house=2.56, spreader="#F2B705", extras=()),
+    3: dict(height=12.0, reach=19.2, halfWidth=3.66, leg=0.6, legs=2, braces=0, brace=0.28, apexRise=4.55, apexBeam=0.51,
+            girders=1, girder=1.15, house=2.64, spreader="#F2B705", extras=("portalMid",)),
+    4: dict(height=12.75, reach=19.55, halfWidth=3.78, leg=0.65, legs=2, braces=1, brace=0.3, apexRise=4.9, apexBeam=0.54,
+            girders=2, girder=1.36, house=2.72, spreader="#F2B705", extras=("portalMid",)),
+    5: dict(height=13.5, reach=19.9, halfWidth=3.9, leg=0.7, legs=2, braces=1, brace=0.32, apexRise=5.25, apexBeam=0.57,
+            girders=2, girder=1.4, house=2.8, spreader="#F2B705", extras=("portalMid", "midStays", "tipLight")),
+    6: dict(height=14.25, reach=20.25, halfWidth=4.02, leg=0.75, legs=2, braces=1, brace=0.34, apexRise=5.6, apexBeam=0.6,
+            girders=2, girder=1.44, house=2.88, spreader="#F2B705", extras=("portalMid", "backBrace", "midStays", "tipLight")),
+    7: dict(height=15.0, reach=20.6, halfWidth=4.14, leg=0.8, legs=3, braces=2, brace=0.36, apexRise=5.95, apexBeam=0.63,
+            girders=2, girder=1.48, house=2.96, spreader="#F2B705",
+            extras=("portalMid", "backBrace", "midStays", "tipLight", "beacons")),
+    8: dict(height=15.75, reach=20.95, halfWidth=4.26, leg=0.85, legs=3, braces=2, brace=0.38, apexRise=6.3, apexBeam=0.66,
+            girders=2, girder=1.52, house=3.04, spreader="#F2B705",
+            extras=("portalMid", "backBrace", "midStays", "tipLight", "beacons")),
+    9: dict(height=16.5, reach=21.3, halfWidth=4.38, leg=0.9, legs=3, braces=2, brace=0.4, apexRise=6.65, apexBeam=0.69,
+            girders=2, girder=1.56, house=3.12, spreader="#F2B705",
+            extras=("portalMid", "backBrace", "midStays", "tipLight", "beacons")),
+}
+BOOM_BACK = -11.0
+
+
 class CraneRig:
-    """The numbers a crane's template and its clips share."""
+    """A crane level's row with the numbers its template and its clips share."""
 
     def __init__(self, n):
         self.n = n
-        self.H = 10.5 + (n - 1) * 0.75  # height of the boom node
+        self.__dict__.update(CRANE_LEVELS[n])
+        self.H = self.height
         self.zStock = STOCK_Z  # trolley over the stock
         self.zShip = CRANE_Z  # trolley over the lane centre
-        self.boomBack = -11.0
-        self.boomFront = 18.5 + 0.35 * (n - 1)
+        self.boomBack = BOOM_BACK
+        self.boomFront = self.reach
         # Hook drop below the trolley: raised, at the stock (box bottom just over a full stock) and over
         # the ship (box bottom a little above the quay top, clear of the tallest bridge house).
         self.hookToBox = 1.9  # hook node to the bottom of the box it carries
@@ -245,6 +285,9 @@ class CraneRig:
         self.dropStock = self.H - self.hookToBox - (3 * CONTAINER_H + 0.2)
         self.dropShip = self.H - self.hookToBox - 1.2
         self.cableTop = 0.35
+
+    def has(self, extra):
+        return extra in self.extras
 
 
 def crane(n):
@@ -255,10 +298,10 @@ def crane(n):
     steel = "#3C4148"
     white = "#F2F2EE"
     H = rig.H
-    xs = 3.3 + 0.12 * n  # half the gantry's width
-    lt = 0.45 + 0.05 * n  # leg thickness
+    xs = rig.halfWidth
+    lt = rig.leg
     zBackLeg, zFrontLeg = CRANE_LEG_Z
-    legZs = [zBackLeg, zFrontLeg] + ([-1.0] if n >= 7 else [])
+    legZs = [zBackLeg, zFrontLeg] + ([-1.0] if rig.legs == 3 else [])
 
     legs = []
     bogies = []
@@ -277,33 +320,32 @@ def crane(n):
         frame.append(box(f"Top{side}", [sx, H - 0.5, (zBackLeg + zFrontLeg) / 2], [lt * 0.9, 0.8, span + lt], deep))
     for k, z in (("B", zBackLeg), ("F", zFrontLeg)):
         frame.append(box(f"Portal{k}", [0, H - 0.45, z], [2 * xs + lt, 0.9, lt * 0.95], deep))
-    if n >= 3:
+    if rig.has("portalMid"):
         frame.append(box("PortalMid", [0, H * 0.55, zBackLeg], [2 * xs, 0.55, lt * 0.8], deep))
-    if n >= 4:
-        # Cross bracing on both sides, a second tier from level 7.
-        tiers = [(1.8, H - 1.0)] if n < 7 else [(1.8, H * 0.52), (H * 0.52, H - 1.0)]
-        for side, sx in (("L", -xs), ("R", xs)):
-            for t, (y0, y1) in enumerate(tiers):
-                frame.append(beam(f"Brace{side}{t}a", [sx, y0, zBackLeg], [sx, y1, zFrontLeg], 0.22 + 0.02 * n, dark))
-                frame.append(beam(f"Brace{side}{t}b", [sx, y0, zFrontLeg], [sx, y1, zBackLeg], 0.22 + 0.02 * n, dark))
-    if n >= 6:
+    # Cross bracing on both sides, in one tier or two.
+    tiers = {0: [], 1: [(1.8, H - 1.0)], 2: [(1.8, H * 0.52), (H * 0.52, H - 1.0)]}[rig.braces]
+    for side, sx in (("L", -xs), ("R", xs)):
+        for t, (y0, y1) in enumerate(tiers):
+            frame.append(beam(f"Brace{side}{t}a", [sx, y0, zBackLeg], [sx, y1, zFrontLeg], rig.brace, dark))
+            frame.append(beam(f"Brace{side}{t}b", [sx, y0, zFrontLeg], [sx, y1, zBackLeg], rig.brace, dark))
+    if rig.has("backBrace"):
         y0, y1 = H * 0.55, H - 0.9
         frame.append(beam("BackBraceA", [-xs, y0, zBackLeg], [xs, y1, zBackLeg], 0.3, dark))
         frame.append(beam("BackBraceB", [xs, y0, zBackLeg], [-xs, y1, zBackLeg], 0.3, dark))
     # A-frame and stays.
-    apexY = H + 3.5 + 0.35 * n
+    apexY = H + rig.apexRise
     apexZ = -1.0
     for side, sx in (("L", -1.0), ("R", 1.0)):
-        frame.append(beam(f"Apex{side}F", [sx * xs * 0.7, H, zFrontLeg], [sx, apexY, apexZ], 0.42 + 0.03 * n, col))
-        frame.append(beam(f"Apex{side}B", [sx * xs * 0.7, H, zBackLeg], [sx, apexY, apexZ], 0.42 + 0.03 * n, col))
+        frame.append(beam(f"Apex{side}F", [sx * xs * 0.7, H, zFrontLeg], [sx, apexY, apexZ], rig.apexBeam, col))
+        frame.append(beam(f"Apex{side}B", [sx * xs * 0.7, H, zBackLeg], [sx, apexY, apexZ], rig.apexBeam, col))
         frame.append(beam(f"Stay{side}F", [sx * 0.8, apexY, apexZ], [sx * 0.7, H + 1.1, rig.boomFront - 1.2], 0.16, steel))
         frame.append(beam(f"Stay{side}B", [sx * 0.8, apexY, apexZ], [sx * 0.7, H + 1.1, rig.boomBack + 1.2], 0.16, steel))
-        if n >= 5:
+        if rig.has("midStays"):
             frame.append(
                 beam(f"Stay{side}M", [sx * 0.8, apexY, apexZ], [sx * 0.7, H + 1.1, rig.boomFront * 0.55], 0.14, steel)
             )
     frame.append(box("ApexTop", [0, apexY, apexZ], [2.6, 0.6, 0.8], deep))
-    if n >= 7:
+    if rig.has("beacons"):
         for side, sx in (("L", -1.1), ("R", 1.1)):
             frame.append(sphere(f"Beacon{side}", [sx, apexY + 0.55, apexZ], 0.45, "#FF5A3C", segments=8))
 
@@ -311,23 +353,24 @@ def crane(n):
     boomLen = rig.boomFront - rig.boomBack
     boomMid = (rig.boomFront + rig.boomBack) / 2
     boom = []
-    if n <= 3:
-        boom.append(box("Girder", [0, 0.65, boomMid], [1.0 + 0.05 * n, 1.1, boomLen], col))
+    if rig.girders == 1:
+        boom.append(box("Girder", [0, 0.65, boomMid], [rig.girder, 1.1, boomLen], col))
     else:
         for side, sx in (("L", -0.85), ("R", 0.85)):
-            boom.append(box(f"Girder{side}", [sx, 0.7, boomMid], [0.5, 1.2 + 0.04 * n, boomLen], col))
+            boom.append(box(f"Girder{side}", [sx, 0.7, boomMid], [0.5, rig.girder, boomLen], col))
+        # The ties sit a little below the girders' top.
         ties = int(boomLen // 4)
         for i in range(ties + 1):
             z = rig.boomBack + 0.4 + i * (boomLen - 0.8) / ties
-            boom.append(box(f"Tie{i}", [0, 1.25 + 0.02 * n, z], [2.2, 0.18, 0.3], dark))
+            boom.append(box(f"Tie{i}", [0, 0.65 + rig.girder / 2, z], [2.2, 0.18, 0.3], dark))
     boom.append(box("Tip", [0, 0.65, rig.boomFront - 0.2], [2.3, 1.3, 0.4], dark))
     # The machinery house rides over the back legs, clear of the stock below the back reach.
-    houseW = 2.4 + 0.08 * n
+    houseW = rig.house
     houseZ = zBackLeg + 0.6
     boom.append(box("House", [0, 2.0, houseZ], [houseW, 1.6, 2.6], white))
     boom.append(box("HouseStripe", [0, 1.75, houseZ], [houseW + 0.04, 0.3, 2.64], col, shadow=False))
     boom.append(box("HouseRoof", [0, 2.86, houseZ], [houseW + 0.16, 0.12, 2.76], "#9AA2AA"))
-    if n >= 5:
+    if rig.has("tipLight"):
         boom.append(sphere("TipLight", [0, 1.5, rig.boomFront - 0.2], 0.4, "#FFE27A", segments=8))
 
     ropes = [cyl(f"Rope{s}", [x, 0, 0], 0.09, 1, "#26292E", segments=6, offset=[0, -0.5, 0]) for s, x in (("L", -0.6), ("R", 0.6))]
@@ -336,7 +379,7 @@ def crane(n):
         "Hook",
         [0, -rig.dropRaised, 0],
         children=[
-            box("Spreader", [0, -0.15, 0], [CONTAINER_L + 0.15, 0.3, CONTAINER_W - 0.2], "#F2B705" if n != 1 else "#3C4148"),
+            box("Spreader", [0, -0.15, 0], [CONTAINER_L + 0.15, 0.3, CONTAINER_W - 0.2], rig.spreader),
             box("Headblock", [0, 0.15, 0], [1.5, 0.35, 0.6], steel),
             box_node,
         ],
@@ -438,14 +481,19 @@ CRANE_CONTROLLER = {
 # ----------------------------------------------------------------------------------------------------
 # Ships (bow along local +z; the game turns them by (0, -90, 0) so the bow leads towards -x)
 
+# One row a ship model:
+# - cols x rows of container slots, aftRows of them behind the bridge;
+# - beam, free (freeboard: the deck over the waterline), bow (the bow taper's length);
+# - bridge: the bridge house's length, decks: its storeys, house: its width;
+# - funnelW, funnelH: the funnel's width and height;
+# - hull, funnel, deck: colours.
 SHIPS = {
-    # cols x rows of slots, rows behind the bridge, beam, freeboard, bow length, colours
-    1: dict(cols=2, rows=2, aftRows=0, beam=5.2, free=1.4, bow=4.5, hull="#2D6CB5", funnel="#F2C230", deck="#8D9AA3"),
-    2: dict(cols=2, rows=3, aftRows=0, beam=6.0, free=1.6, bow=5.0, hull="#2E8B57", funnel="#E2383F", deck="#9AA59E"),
-    3: dict(cols=3, rows=3, aftRows=0, beam=7.0, free=1.8, bow=5.5, hull="#22395C", funnel="#F5821F", deck="#8A949C"),
-    4: dict(cols=3, rows=4, aftRows=1, beam=7.6, free=2.0, bow=6.0, hull="#D8772A", funnel="#2F76E0", deck="#9A8F86"),
-    5: dict(cols=4, rows=4, aftRows=1, beam=8.8, free=2.2, bow=6.5, hull="#3B4754", funnel="#12AFA3", deck="#8E979F"),
-    6: dict(cols=4, rows=5, aftRows=1, beam=9.6, free=2.5, bow=7.0, hull="#1B2838", funnel="#E2383F", deck="#7E8A94"),
+    1: dict(cols=2, rows=2, aftRows=0, beam=5.2, free=1.4, bow=4.5, bridge=3.3, decks=3, house=3.7, funnelW=1.3, funnelH=2.05, hull="#2D6CB5", funnel="#F2C230", deck="#8D9AA3"),
+    2: dict(cols=2, rows=3, aftRows=0, beam=6.0, free=1.6, bow=5.0, bridge=3.6, decks=3, house=4.2, funnelW=1.4, funnelH=2.3, hull="#2E8B57", funnel="#E2383F", deck="#9AA59E"),
+    3: dict(cols=3, rows=3, aftRows=0, beam=7.0, free=1.8, bow=5.5, bridge=3.9, decks=4, house=4.7, funnelW=1.5, funnelH=2.55, hull="#22395C", funnel="#F5821F", deck="#8A949C"),
+    4: dict(cols=3, rows=4, aftRows=1, beam=7.6, free=2.0, bow=6.0, bridge=4.2, decks=4, house=5.2, funnelW=1.6, funnelH=2.8, hull="#D8772A", funnel="#2F76E0", deck="#9A8F86"),
+    5: dict(cols=4, rows=4, aftRows=1, beam=8.8, free=2.2, bow=6.5, bridge=4.5, decks=5, house=5.7, funnelW=1.7, funnelH=3.05, hull="#3B4754", funnel="#12AFA3", deck="#8E979F"),
+    6: dict(cols=4, rows=5, aftRows=1, beam=9.6, free=2.5, bow=7.0, bridge=4.8, decks=5, house=6.2, funnelW=1.8, funnelH=3.3, hull="#1B2838", funnel="#E2383F", deck="#7E8A94"),
 }
 ROW_STEP = CONTAINER_L + 0.45
 COL_STEP = CONTAINER_W + 0.3
@@ -456,7 +504,7 @@ class ShipPlan:
         s = SHIPS[n]
         self.n = n
         self.__dict__.update(s)
-        self.bridgeLen = 3.0 + 0.3 * n
+        self.bridgeLen = self.bridge
         self.sternLen = 1.6 if self.aftRows == 0 else 2.4
         frontRows = self.rows - self.aftRows
         cargoFront = frontRows * ROW_STEP
@@ -527,9 +575,9 @@ def ship(n):
     for i, z in enumerate(p.rowZs):
         parts.append(box(f"Hatch{i}", [0, p.deckY + 0.11, z], [hatchW, 0.22, CONTAINER_L + 0.25], "#5E6B75"))
     # Bridge house: decks stacked up, windows at the front, wings at the top, funnel behind.
-    decks = 2 + (n + 1) // 2
+    decks = p.decks
     deckH = 1.0
-    bw = min(p.beam - 0.8, 3.2 + 0.5 * n)
+    bw = p.house
     bz = (p.zBridgeFront + p.zBridgeBack) / 2
     house = []
     for d in range(decks):
@@ -556,10 +604,10 @@ def ship(n):
     else:
         fz = p.zStern + p.sternLen * 0.5 + 0.2
         fy = p.deckY
-    fh = 1.8 + 0.25 * n
-    parts.append(box("Funnel", [0, fy + fh / 2, fz], [1.2 + 0.1 * n, fh, 1.4], p.funnel))
-    parts.append(box("FunnelBand", [0, fy + fh * 0.62, fz], [1.24 + 0.1 * n, 0.35, 1.44], white, shadow=False))
-    parts.append(box("FunnelTop", [0, fy + fh + 0.1, fz], [1.22 + 0.1 * n, 0.2, 1.42], "#1E1F22"))
+    fh, fw = p.funnelH, p.funnelW
+    parts.append(box("Funnel", [0, fy + fh / 2, fz], [fw, fh, 1.4], p.funnel))
+    parts.append(box("FunnelBand", [0, fy + fh * 0.62, fz], [fw + 0.04, 0.35, 1.44], white, shadow=False))
+    parts.append(box("FunnelTop", [0, fy + fh + 0.1, fz], [fw + 0.02, 0.2, 1.42], "#1E1F22"))
     # Stern flag staff.
     parts.append(cyl("FlagStaff", [0, p.free + 0.8, p.zStern + 0.5], 0.08, 1.6, "#E8E8E2", segments=5))
     parts.append(box("Flag", [0, p.free + 1.35, p.zStern + 0.15], [0.04, 0.45, 0.7], p.funnel, shadow=False))

@@ -528,20 +528,20 @@ def sprite_star():
     return cv
 
 
-def sprite_tick():
+def white_mark(mark):
+    """A white mark with the ink outline, for the signs on coloured buttons."""
     cv = Canvas2D(256)
-    tick = union(capsule(18, 52, 40, 74, 8), capsule(40, 74, 82, 28, 8))
-    cv.paint(tick.grown(STROKE), INK)
-    cv.paint(tick, WHITE)
+    cv.paint(mark.grown(STROKE), INK)
+    cv.paint(mark, WHITE)
     return cv
+
+
+def sprite_tick():
+    return white_mark(union(capsule(18, 52, 40, 74, 8), capsule(40, 74, 82, 28, 8)))
 
 
 def sprite_close():
-    cv = Canvas2D(256)
-    cross = union(capsule(26, 26, 74, 74, 8), capsule(74, 26, 26, 74, 8))
-    cv.paint(cross.grown(STROKE), INK)
-    cv.paint(cross, WHITE)
-    return cv
+    return white_mark(union(capsule(26, 26, 74, 74, 8), capsule(74, 26, 26, 74, 8)))
 
 
 def sprite_ring():
@@ -685,6 +685,17 @@ def shadow(dist=(0, -8), color="#00000066"):
 TEXT_SHADOW = shadow((2, -3), "#000000A6")
 BUTTON = {"type": "Button"}
 PRESS = {"type": "ClickEffectProxy"}
+# Scales a panel down on tablets and keeps it whole on tall phones.
+ADAPT = {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1}
+PANEL_TINT, LIST_TINT = "#F4F8FF", "#E3EBF6"
+
+
+def popup_panel(name, children, adapt=True):
+    """The white face of a pop-up, filling its root, with the soft drop shadow under it."""
+    comps = [img(PANEL_TINT, radius=56, raycast=True), shadow((0, -12), "#00000066")]
+    if adapt:
+        comps.append(ADAPT)
+    return el(name, stretch(), *comps, children=children)
 
 
 def label_pill(text, width, size=34):
@@ -727,7 +738,7 @@ def top_bar():
         shadow((0, -4), "#00000080"),
     )
     cash = el("imgCash", rect((0, 0.5), (62, 0), (132, 132)), img(sprite="cash", aspect=True))
-    bg = el("bg", stretch(), img(NAVY, 0.92, radius=TOP_H / 2), shadow((0, -6)), {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1}, children=[cash, money])
+    bg = el("bg", stretch(), img(NAVY, 0.92, radius=TOP_H / 2), shadow((0, -6)), ADAPT, children=[cash, money])
     return el("Top", rect((0.5, 1), (0, TOP_Y), (600, TOP_H), pivot=(0.5, 1)), children=[bg])
 
 
@@ -1141,7 +1152,7 @@ def merge_window():
         children=[
             el("rays", rect(pos=RESULT_POS[:2], size=(1300, 1300)), img("#FFE9A6", 0.55, sprite="rays"), active=False),
             el("glow", rect(pos=RESULT_POS[:2], size=(1000, 1000)), img("#FFD66B", 0.7, sprite="glow")),
-            el("fish", stretch(), {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1}, children=[shipbox]),
+            el("fish", stretch(), ADAPT, children=[shipbox]),
             el("flash", rect(pos=RESULT_POS[:2], size=(700, 700)), img(WHITE, 0.95, sprite="glow"), active=False),
             fx_burst(),
             el("txtMerge", rect(pos=(0, 640), size=(960, 150)), title, shadow((5, -7), "#000000A0")),
@@ -1238,13 +1249,9 @@ def rate_window():
         PRESS,
         children=[el("Text", stretch(), txt("LATER", 46, "#3A4456"))],
     )
-    panel = el(
+    panel = popup_panel(
         "BG",
-        stretch(),
-        img("#F4F8FF", radius=56, raycast=True),
-        shadow((0, -12), "#00000066"),
-        {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1},
-        children=[
+        [
             el("txtTitle", rect((0.5, 1), (0, -110), (840, 90)), txt("Enjoying Quayside?", 64, INK)),
             el("txtDesc", rect((0.5, 1), (0, -200), (820, 70)), txt("Would you rate us in the store?", 42, "#4A5670", bold=False)),
             el("Stars", rect((0.5, 1), (0, -340), (726, 130)), children=stars),
@@ -1285,13 +1292,9 @@ def pill_button(name, label, face, y, text_color=WHITE):
 def game_over_window():
     # The frame's end-of-level window: the port game never ends a level, but the state exists.
     def view(name, title, line, button):
-        return el(
+        return popup_panel(
             name,
-            stretch(),
-            img("#F4F8FF", radius=56, raycast=True),
-            shadow((0, -12), "#00000066"),
-            {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1},
-            children=[
+            [
                 el("txtTitle", rect((0.5, 1), (0, -120), (800, 100)), txt(title, 72, INK)),
                 el("txtDesc", rect((0.5, 1), (0, -220), (800, 70)), txt(line, 42, "#4A5670", bold=False)),
                 button,
@@ -1312,13 +1315,9 @@ def game_over_window():
 def setting_window():
     # Opened by nothing in the port game: the frame's settings, with no behaviour of their own; a tap
     # outside closes the window (the framework's empty-close area).
-    panel = el(
+    panel = popup_panel(
         "BG",
-        stretch(),
-        img("#F4F8FF", radius=56, raycast=True),
-        shadow((0, -12), "#00000066"),
-        {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1},
-        children=[
+        [
             el("txtTitle", rect((0.5, 1), (0, -110), (700, 90)), txt("SETTINGS", 64, INK)),
             el("txtDesc", rect((0.5, 0.5), (0, -10), (760, 70)), txt("Your progress is kept on this device.", 42, "#4A5670", bold=False)),
             el("txtHint", rect((0.5, 0), (0, 70), (760, 60)), txt("Tap outside to close", 36, "#7A869A", bold=False)),
@@ -1435,9 +1434,23 @@ PICTURE_W, PICTURE_H = 500, 325  # the pictures are 400 x 260
 PICTURE_SOURCE = (400, 260)
 GO_W, GO_H = 280, 150
 CLOSE_SIZE, CLOSE_IN = 140, 34  # the close button's centre lies CLOSE_IN inside the panel's corner
-PANEL_TINT, LIST_TINT = "#F4F8FF", "#E3EBF6"
 SUBTLE = "#56627A"
 CLOSE_RED = "#E5484D"
+
+
+def close_button(name):
+    """The round red close button in a pop-up's top right corner."""
+    return el(
+        name,
+        rect((1, 1), (-CLOSE_IN, -CLOSE_IN), (CLOSE_SIZE, CLOSE_SIZE)),
+        img(CLOSE_RED, radius=CLOSE_SIZE / 2, raycast=True),
+        shadow(),
+        BUTTON,
+        PRESS,
+        children=[el("icon", rect(size=(76, 76)), img(sprite="close", aspect=True))],
+    )
+
+
 # The code's colours for the button's face and its shadow: usable, and locked.
 GO_GREEN, GO_GREEN_SHADOW = "#27DA1D", "#1E9917"
 MAP_PORTS = [("SUNNY HARBOUR", "Port 1"), ("SNOWY PORT", "Port 2")]
@@ -1487,22 +1500,10 @@ def map_window():
     step = CARD_H + CARD_GAP
     cards = [map_card(i, name, line, (len(MAP_PORTS) - 1) * step / 2 - i * step) for i, (name, line) in enumerate(MAP_PORTS)]
     title_y = -MAP_TITLE_H / 2 - 4
-    close = el(
-        "btnClose",
-        rect((1, 1), (-CLOSE_IN, -CLOSE_IN), (CLOSE_SIZE, CLOSE_SIZE)),
-        img(CLOSE_RED, radius=CLOSE_SIZE / 2, raycast=True),
-        shadow(),
-        BUTTON,
-        PRESS,
-        children=[el("icon", rect(size=(76, 76)), img(sprite="close", aspect=True))],
-    )
-    panel = el(
+    close = close_button("btnClose")
+    panel = popup_panel(
         "BG",
-        stretch(),
-        img(PANEL_TINT, radius=56, raycast=True),
-        shadow((0, -12), "#00000066"),
-        {"type": "Adapt", "ipadScale": 0.85, "iphoneXScale": 1},
-        children=[
+        [
             el("icon", rect((0.5, 1), (-282, title_y), (104, 104)), img(sprite="map", aspect=True)),
             el("txtTitle", rect((0.5, 1), (60, title_y), (560, 100)), txt("WORLD MAP", 76, INK)),
             el("BG", rect((0.5, 1), (0, -MAP_TITLE_H), (LIST_W, LIST_H), pivot=(0.5, 1)), img(LIST_TINT, radius=40), children=[el("List", stretch(), children=cards)]),
@@ -1563,22 +1564,11 @@ def fly_reward_window():
             el("txtCount", rect((0.5, 0), (0, REWARD_COUNT_Y), (REWARD_CARD_W - 80, REWARD_COUNT_H)), txt("150", 100, INK)),
         ],
     )
-    close = el(
-        "btnclose",
-        rect((1, 1), (-CLOSE_IN, -CLOSE_IN), (CLOSE_SIZE, CLOSE_SIZE)),
-        img(CLOSE_RED, radius=CLOSE_SIZE / 2, raycast=True),
-        shadow(),
-        BUTTON,
-        PRESS,
-        children=[el("icon", rect(size=(76, 76)), img(sprite="close", aspect=True))],
-    )
+    close = close_button("btnclose")
     buttons = [reward_button(name, label, i == 0) for i, (name, label) in enumerate(REWARD_BUTTONS)]
-    panel = el(
+    panel = popup_panel(
         "BG",
-        stretch(),
-        img(PANEL_TINT, radius=56, raycast=True),
-        shadow((0, -12), "#00000066"),
-        children=[
+        [
             el("title", rect((0.5, 1), (0, REWARD_TITLE_Y), (640, 100)), txt("FREE CASH", 76, INK)),
             card,
             # Shown for the boosts only: the coins need no words.
@@ -1586,6 +1576,7 @@ def fly_reward_window():
             *buttons,
             close,
         ],
+        adapt=False,
     )
     return window_root(
         "Win_FlyRewardWindow",

@@ -4,6 +4,20 @@
 #include "frame/Send.h"
 #include "guide/GuideMgr.h"
 
+namespace {
+
+// Advances a running boost's clock; at its length the boost ends and announces that it closed.
+void StepBoost(bool& open, float& elapsed, float length, SendType closed, float dt) {
+    if (!open) return;
+    elapsed += dt;
+    if (elapsed < length) return;
+    open = false;
+    elapsed = 0;
+    Send::SendMsg(closed, {false});
+}
+
+} // namespace
+
 void FlyRewardMgr::Init() {
     InitMsg();
 }
@@ -34,30 +48,9 @@ void FlyRewardMgr::ClearMsg() {
 
 void FlyRewardMgr::m_Update() {
     float dt = qs::Time::deltaTime;
-    if (BoostOpen) {
-        boostTime += dt;
-        if (boostTime >= MAX_BOOST_TIME) {
-            BoostOpen = false;
-            boostTime = 0;
-            Send::SendMsg(SendType::BoostOpen, {false});
-        }
-    }
-    if (ClickBoostOpen) {
-        curClickTime += dt;
-        if (curClickTime >= MAX_CLICK_TIME) {
-            ClickBoostOpen = false;
-            curClickTime = 0;
-            Send::SendMsg(SendType::ClickBoostOpen, {false});
-        }
-    }
-    if (DoubleIncomeOpen) {
-        doubleIncomeTime += dt;
-        if (doubleIncomeTime >= MAX_DOUBLEINCOME_TIME) {
-            DoubleIncomeOpen = false;
-            doubleIncomeTime = 0;
-            Send::SendMsg(SendType::DoubleIncomOpen, {false});
-        }
-    }
+    StepBoost(BoostOpen, boostTime, MAX_BOOST_TIME, SendType::BoostOpen, dt);
+    StepBoost(ClickBoostOpen, curClickTime, MAX_CLICK_TIME, SendType::ClickBoostOpen, dt);
+    StepBoost(DoubleIncomeOpen, doubleIncomeTime, MAX_DOUBLEINCOME_TIME, SendType::DoubleIncomOpen, dt);
     if (!IsShowFly) {
         curShowFlyTime += dt;
         // Announced every frame until a flying reward answers.

@@ -51,6 +51,10 @@ TimePanelProxy::TimePanelProxy(qs::GameObject* itemGO) : ItemGO(itemGO) {
 
 TimePanelProxy::~TimePanelProxy() {
     // Only the bus: the panel's objects may be gone already when the screens are taken down.
+    Unregister();
+}
+
+void TimePanelProxy::Unregister() {
     Send::UnregisterMsg(SendType::BoostOpen, BroadcastCallBack::Of<&TimePanelProxy::OnBoostOpen>(this));
     Send::UnregisterMsg(SendType::DoubleIncomOpen,
                         BroadcastCallBack::Of<&TimePanelProxy::OnDoubleIncomOpen>(this));
@@ -67,9 +71,7 @@ void TimePanelProxy::SetData() {
 }
 
 void TimePanelProxy::ClearData() {
-    Send::UnregisterMsg(SendType::BoostOpen, BroadcastCallBack::Of<&TimePanelProxy::OnBoostOpen>(this));
-    Send::UnregisterMsg(SendType::DoubleIncomOpen,
-                        BroadcastCallBack::Of<&TimePanelProxy::OnDoubleIncomOpen>(this));
+    Unregister();
     registered = false;
     if (ItemGO != nullptr) ItemGO->SetActive(false);
 }

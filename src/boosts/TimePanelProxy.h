@@ -55,5 +55,7 @@ public:
     std::vector<std::unique_ptr<TimeProgressView>> viewList;
 
 private:
+    void Unregister();
+
     bool registered = false;
 };

@@ -63,8 +63,6 @@ void Container::StepToPoint(float speedMul) {
         go->transform().SetPosition(endPos);
         State = ContainerState::None;
         double paid = reward * (doubled ? 2 : 1);
-        ++LandingTotals::containers;
-        LandingTotals::booked += paid;
         WorldMgr::Instance().AddMoney(paid);
         MoneyFxMgr::Instance().CreateMoneyFX(go->transform().position(), reward);
     }

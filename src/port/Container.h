@@ -25,12 +25,6 @@ struct qs::EnumInfo<ContainerState> {
         {ContainerState::ToCranePoint, "ToCranePoint"}};
 };
 
-// Totals of what landed on ships since start, for checks that every container's money was booked.
-struct LandingTotals {
-    static inline int containers = 0;
-    static inline double booked = 0;
-};
-
 class Container : public ComponentItem {
 public:
     static constexpr float SPEED = 5;

@@ -3,19 +3,11 @@
 #include "content/TempContentRoot.h"
 #include "engine/core/Log.h"
 #include "scene/FoundationTest.h"
+#include "support/NearVec3.h"
 
 using qs::GameObject;
 using qs::Vec3;
-
-namespace {
-
-::testing::AssertionResult Near(Vec3 a, Vec3 b) {
-    if (qs::NearlyEqual(a, b, 1e-3f)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x
-                                         << ", " << b.y << ", " << b.z << ")";
-}
-
-} // namespace
+using testsupport::Near;
 
 class ObjectPoolTest : public FoundationTest {
 protected:

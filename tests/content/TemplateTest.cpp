@@ -4,18 +4,14 @@
 #include "content/TemplateTestComponents.h"
 #include "engine/content/SceneFile.h"
 #include "scene/FoundationTest.h"
+#include "support/NearVec3.h"
 
 using nlohmann::json;
 using qs::GameObject;
 using qs::Vec3;
+using testsupport::Near;
 
 namespace {
-
-::testing::AssertionResult Near(Vec3 a, Vec3 b) {
-    if (qs::NearlyEqual(a, b, 1e-3f)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x
-                                         << ", " << b.y << ", " << b.z << ")";
-}
 
 const char* CRANE = R"({
   "name": "Crane",

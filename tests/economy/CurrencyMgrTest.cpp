@@ -5,22 +5,14 @@
 #include "engine/prefs/PrefsStore.h"
 #include "persistence/LocalSave.h"
 #include "port/MsgJournal.h"
-#include "scene/FoundationTest.h"
+#include "support/SavedStateTest.h"
 
 namespace {
 
 constexpr const char* GOLD_KEY = "Currency__Gold";
 
-class Currency : public FoundationTest {
+class Currency : public testsupport::SavedStateTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        qs::PrefsStore::Instance().OpenInMemory();
-    }
-    void TearDown() override {
-        FoundationTest::TearDown();
-        qs::PrefsStore::Instance().Close();
-    }
     static CurrencyMgr& gold() { return CurrencyMgr::Instance(); }
 };
 

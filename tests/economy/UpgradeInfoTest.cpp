@@ -10,23 +10,15 @@
 #include "frame/Send.h"
 #include "guide/GuideMgr.h"
 #include "port/WorldMgr.h"
-#include "scene/FoundationTest.h"
+#include "support/SavedStateTest.h"
 
 #include <array>
 #include <cmath>
 
 namespace {
 
-class UpgradePrices : public FoundationTest {
+class UpgradePrices : public testsupport::SavedStateTest {
 protected:
-    void SetUp() override {
-        FoundationTest::SetUp();
-        qs::PrefsStore::Instance().OpenInMemory();
-    }
-    void TearDown() override {
-        FoundationTest::TearDown();
-        qs::PrefsStore::Instance().Close();
-    }
 
     // The prices of levels 1 to 4 of one upgrade in the current world, each read by a fresh model of
     // the saved state, as the next launch would read it; a purchase is the level step, then the two

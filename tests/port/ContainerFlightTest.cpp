@@ -11,6 +11,7 @@
 #include "port/ContainerMgr.h"
 #include "port/PortFixture.h"
 #include "port/ShipView.h"
+#include "support/LandingCounter.h"
 
 namespace {
 
@@ -59,14 +60,14 @@ TEST_F(ContainerFlight, ALandingPaysItsRewardDoubledUnderDoubleIncomeAndShowsThe
         if (c.doubleIncome) Send::SendMsg(SendType::OpenDoubleIncome);
         ShipView& ship = FrontShip();
         double money = worlds().Money();
-        int landed = LandingTotals::containers;
+        testsupport::LandingCounter landings;
         ship.PutContainer(Node("Hook", ship.ItemGO.Get()->transform().position() + qs::Vec3{0, 20, 0}), 2,
                           38.72);
         Container& c0 = *ship.containerList.back();
         EXPECT_EQ(c0.State, ContainerState::ToPoint);
         ASSERT_TRUE(Land(c0)) << c.name;
         EXPECT_DOUBLE_EQ(worlds().Money() - money, c.paid) << c.name;
-        EXPECT_EQ(LandingTotals::containers, landed + 1) << c.name;
+        EXPECT_EQ(landings.containers, 1) << c.name;
         EXPECT_EQ(LastEarnText(), c.text) << c.name;
     }
 }

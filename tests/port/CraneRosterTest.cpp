@@ -7,7 +7,7 @@
 #include "persistence/LocalSave.h"
 #include "port/CraneMgr.h"
 #include "port/WorldMgr.h"
-#include "scene/FoundationTest.h"
+#include "support/SavedStateTest.h"
 
 #include <string>
 #include <utility>
@@ -23,16 +23,11 @@ constexpr const char* CRANE_KEY = "Crane_World0__CraneData";
 // first appeared, each key's cranes in the order they were added).
 using Placed = std::vector<std::pair<int, int>>;
 
-class CraneRoster : public FoundationTest {
+class CraneRoster : public testsupport::SavedStateTest {
 protected:
     void SetUp() override {
-        FoundationTest::SetUp();
-        qs::PrefsStore::Instance().OpenInMemory();
+        SavedStateTest::SetUp();
         WorldMgr::Instance().LoadWorldData();
-    }
-    void TearDown() override {
-        FoundationTest::TearDown();
-        qs::PrefsStore::Instance().Close();
     }
 
     static CraneMgr& cranes() { return CraneMgr::Instance(); }

@@ -10,10 +10,10 @@
 #include "frame/Send.h"
 #include "frame/Singleton.h"
 #include "platform/GameHost.h"
-#include "port/Container.h"
 #include "port/CraneMgr.h"
 #include "port/WorldMgr.h"
 #include "support/GameHostTest.h"
+#include "support/LandingCounter.h"
 #include "support/Process.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,7 @@ TEST_F(PortMoney, EveryLandedContainerIsBookedOnceThroughHalfAnHourOfPlay) {
         Send::SendMsg(SendType::AddCrane, {int32_t{0}});
     ASSERT_EQ(CraneMgr::Instance().viewList.size(), 4u);
 
-    const int startContainers = LandingTotals::containers;
-    const double startBooked = LandingTotals::booked;
+    testsupport::LandingCounter landings;
     double expected = 0;
     int frame = 0;
     auto at = [&frame](double seconds) { return frame == static_cast<int>(seconds / DT); };
@@ -47,16 +46,16 @@ TEST_F(PortMoney, EveryLandedContainerIsBookedOnceThroughHalfAnHourOfPlay) {
         // Containers land in the frame driver before the boost timers step, so they see the flag as
         // it was before the frame.
         bool doubled = FlyRewardMgr::Instance().DoubleIncomeOpen;
-        int before = LandingTotals::containers;
+        int before = landings.containers;
         host.Frame(DT);
         ++frame;
-        expected += (LandingTotals::containers - before) * 2.0 * (doubled ? 2 : 1);
+        expected += (landings.containers - before) * 2.0 * (doubled ? 2 : 1);
     }
-    const int landed = LandingTotals::containers - startContainers;
+    const int landed = landings.containers;
     EXPECT_GT(landed, 1000);
     double sold = CurrencyMgr::Instance().Gold() - CurrencyMgr::DEFAULT_GOLD;
     EXPECT_EQ(sold + WorldMgr::Instance().Money(), expected) << landed << " containers";
-    EXPECT_EQ(LandingTotals::booked - startBooked, expected);
+    EXPECT_EQ(landings.booked, expected);
     EXPECT_GT(sold, 0);
     EXPECT_GT(WorldMgr::Instance().Money(), 0) << "the last sale was before the end";
 }

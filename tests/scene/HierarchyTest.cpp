@@ -1,18 +1,14 @@
 #include "engine/scene/GameObject.h"
 #include "scene/FoundationTest.h"
+#include "support/NearVec3.h"
 
 using qs::GameObject;
 using qs::Quat;
 using qs::Transform;
 using qs::Vec3;
+using testsupport::Near;
 
 namespace {
-
-::testing::AssertionResult Near(Vec3 a, Vec3 b) {
-    if (qs::NearlyEqual(a, b, 1e-3f)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x
-                                         << ", " << b.y << ", " << b.z << ")";
-}
 
 std::vector<std::string> ChildNames(const Transform& t) {
     std::vector<std::string> names;

@@ -5,9 +5,9 @@
 namespace qs::render {
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string& log) {
+GLuint Compile(GLenum kind, std::span<const char* const> source, std::string& log) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(source.size()), source.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -27,8 +27,8 @@ GlProgram::~GlProgram() {
     if (program != 0) glDeleteProgram(program);
 }
 
-bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                      std::string& error) {
+bool GlProgram::Build(const char* name, std::span<const char* const> vertexSource,
+                      std::span<const char* const> fragmentSource, std::string& error) {
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
     if (vs == 0) {

@@ -4,6 +4,7 @@
 
 #include "platform/render/Gl.h"
 
+#include <span>
 #include <string>
 
 namespace qs::render {
@@ -15,7 +16,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    // Each source is a list of pieces, compiled as their concatenation.
+    bool Build(const char* name, std::span<const char* const> vertexSource,
+               std::span<const char* const> fragmentSource, std::string& error);
     GLuint id() const { return program; }
     // -1 when the program has no such uniform (or the compiler removed it).
     GLint Uniform(const char* name) const { return glGetUniformLocation(program, name); }

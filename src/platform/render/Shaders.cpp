@@ -1,17 +1,64 @@
 #include "platform/render/Shaders.h"
 
-namespace qs::render::shaders {
+// Each program is a list of pieces that the compiler reads as one text: the version line first, then
+// the snippets it shares with other programs, then its own lines.
 
-const char* const MESH_VS = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-// Per instance: the world matrix by columns, the normal matrix's columns (the inverse transpose,
-// which keeps normals perpendicular under uneven scale) with the sea flag in the first column's w,
-// and the colour.
+namespace qs::render::shaders {
+namespace {
+
+const char* const VERSION = "#version 300 es\n";
+
+// The per-instance world matrix by columns, at the attribute places 2 to 5 of every instanced mesh.
+const char* const INSTANCE_MODEL = R"(
 layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
+mat4 InstanceModel() {
+    return mat4(aModel0, aModel1, aModel2, aModel3);
+}
+)";
+
+// The sun, the sky and ground light, and the sun's shadow map looked up at vShadow.
+const char* const LIGHTING = R"(
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+// 0 where nothing casts shadows (3D content in windows): the sun reaches every face.
+uniform float uShadows;
+
+float SunVisibility() {
+    if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0)
+        return 1.0;
+    // Four filtered taps on a rotated grid: sixteen depth comparisons, an edge a few texels soft.
+    vec2 o = vec2(uShadowTexel);
+    float s = texture(uShadowMap, vec3(vShadow.xy + vec2(-0.6, -1.4) * o, vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(1.4, -0.6) * o, vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(0.6, 1.4) * o, vShadow.z));
+    s += texture(uShadowMap, vec3(vShadow.xy + vec2(-1.4, 0.6) * o, vShadow.z));
+    return s * 0.25;
+}
+)";
+
+// How much of a pixel a glyph covers, from the atlas's distance value d (0.5 on the outline), a
+// screen pixel wide at any scale; `grow` widens the glyph, for outlines.
+const char* const GLYPH_COVERAGE = R"(
+float GlyphCoverage(float d, float grow) {
+    float w = max(fwidth(d), 1e-4);
+    return clamp((d - 0.5 + grow) / w + 0.5, 0.0, 1.0);
+}
+)";
+
+
+const char* const meshVs[] = {VERSION, INSTANCE_MODEL, R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+// Per instance, after the world matrix: the normal matrix's columns (the inverse transpose, which
+// keeps normals perpendicular under uneven scale) with the sea flag in the first column's w, and the
+// colour.
 layout(location = 6) in vec4 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
@@ -25,8 +72,7 @@ out vec3 vShadow;
 out vec4 vColor;
 out float vWater;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 world = InstanceModel() * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormal0.xyz, aNormal1, aNormal2) * aNormal);
     vWorld = world.xyz;
     vNormal = n;
@@ -37,9 +83,9 @@ void main() {
     vShadow = ls.xyz / ls.w * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
-)";
+)"};
 
-const char* const MESH_FS = R"(#version 300 es
+const char* const meshFs[] = {VERSION, R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -47,32 +93,13 @@ in vec3 vNormal;
 in vec3 vShadow;
 in vec4 vColor;
 in float vWater;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-// 0 where nothing casts shadows (3D content in windows): the sun reaches every face.
-uniform float uShadows;
+)", LIGHTING, R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uTime;
 uniform vec3 uSheenDirection;
 out vec4 fragColor;
-
-float SunVisibility() {
-    if (vShadow.x <= 0.0 || vShadow.x >= 1.0 || vShadow.y <= 0.0 || vShadow.y >= 1.0 || vShadow.z >= 1.0)
-        return 1.0;
-    // Four filtered taps on a rotated grid: sixteen depth comparisons, an edge a few texels soft.
-    vec2 o = vec2(uShadowTexel);
-    float s = texture(uShadowMap, vec3(vShadow.xy + vec2(-0.6, -1.4) * o, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(1.4, -0.6) * o, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(0.6, 1.4) * o, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + vec2(-1.4, 0.6) * o, vShadow.z));
-    return s * 0.25;
-}
 
 void main() {
     vec3 n = normalize(vNormal);
@@ -113,26 +140,22 @@ void main() {
     color = mix(color, uFogColor, fog * 0.8);
     fragColor = vec4(color, vColor.a);
 }
-)";
+)"};
 
-const char* const DEPTH_VS = R"(#version 300 es
+const char* const depthVs[] = {VERSION, INSTANCE_MODEL, R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
 uniform mat4 uLightViewProj;
 void main() {
-    gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+    gl_Position = uLightViewProj * (InstanceModel() * vec4(aPosition, 1.0));
 }
-)";
+)"};
 
-const char* const DEPTH_FS = R"(#version 300 es
+const char* const depthFs[] = {VERSION, R"(
 precision mediump float;
 void main() {}
-)";
+)"};
 
-const char* const PARTICLE_VS = R"(#version 300 es
+const char* const particleVs[] = {VERSION, R"(
 layout(location = 0) in vec3 aCenter;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in float aSize;
@@ -148,9 +171,9 @@ void main() {
     vColor = aColor;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
-)";
+)"};
 
-const char* const PARTICLE_FS = R"(#version 300 es
+const char* const particleFs[] = {VERSION, R"(
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
@@ -161,9 +184,9 @@ void main() {
     if (a <= 0.002) discard;
     fragColor = vec4(vColor.rgb * a, a);
 }
-)";
+)"};
 
-const char* const WORLD_TEXT_VS = R"(#version 300 es
+const char* const worldTextVs[] = {VERSION, R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -178,10 +201,11 @@ void main() {
     vOutline = aOutline;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
-)";
+)"};
 
-const char* const WORLD_TEXT_FS = R"(#version 300 es
+const char* const worldTextFs[] = {VERSION, R"(
 precision mediump float;
+)", GLYPH_COVERAGE, R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
@@ -190,16 +214,15 @@ uniform float uOutlineWidth;
 out vec4 fragColor;
 void main() {
     float d = texture(uAtlas, vUv).r;
-    float w = max(fwidth(d), 1e-4);
-    float fill = clamp((d - 0.5) / w + 0.5, 0.0, 1.0) * vColor.a;
-    float edge = clamp((d - 0.5 + uOutlineWidth) / w + 0.5, 0.0, 1.0) * vOutline.a;
+    float fill = GlyphCoverage(d, 0.0) * vColor.a;
+    float edge = GlyphCoverage(d, uOutlineWidth) * vOutline.a;
     vec4 c = vec4(vColor.rgb * fill, fill) + vec4(vOutline.rgb * edge, edge) * (1.0 - fill);
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
-)";
+)"};
 
-const char* const UI_VS = R"(#version 300 es
+const char* const uiVs[] = {VERSION, R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -220,12 +243,13 @@ void main() {
     vParams = aParams;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
-)";
+)"};
 
 // vParams: corner radius in pixels, mode (0 plain, 1 sprite, 2 text, 3 a sprite's silhouette), edge
 // softness in pixels.
-const char* const UI_FS = R"(#version 300 es
+const char* const uiFs[] = {VERSION, R"(
 precision highp float;
+)", GLYPH_COVERAGE, R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -242,9 +266,7 @@ void main() {
     vec4 c = vColor;
     float coverage;
     if (text) {
-        float d = texture(uAtlas, vUv).r;
-        float w = max(fwidth(d), 1e-4);
-        coverage = clamp((d - 0.5) / w + 0.5, 0.0, 1.0);
+        coverage = GlyphCoverage(texture(uAtlas, vUv).r, 0.0);
     } else {
         // Signed distance to the rounded rectangle's edge, in pixels (negative inside).
         float r = min(vParams.x, min(vHalfSize.x, vHalfSize.y));
@@ -260,6 +282,19 @@ void main() {
     vec3 rgb = sprite ? c.rgb * coverage * vColor.a : c.rgb * a;
     fragColor = vec4(rgb, a);
 }
-)";
+)"};
+
+} // namespace
+
+const Source MESH_VS = meshVs;
+const Source MESH_FS = meshFs;
+const Source DEPTH_VS = depthVs;
+const Source DEPTH_FS = depthFs;
+const Source PARTICLE_VS = particleVs;
+const Source PARTICLE_FS = particleFs;
+const Source WORLD_TEXT_VS = worldTextVs;
+const Source WORLD_TEXT_FS = worldTextFs;
+const Source UI_VS = uiVs;
+const Source UI_FS = uiFs;
 
 } // namespace qs::render::shaders

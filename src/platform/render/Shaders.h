@@ -1,22 +1,26 @@
 #pragma once
-// GLSL ES 3.00 sources of the renderer's programs.
+// GLSL ES 3.00 sources of the renderer's programs, each the list of pieces it is built from.
+
+#include <span>
 
 namespace qs::render::shaders {
 
+using Source = std::span<const char* const>;
+
 // Lit, flat-shaded solids with sun, sky light, soft shadows, haze, and the sea's moving surface.
-extern const char* const MESH_VS;
-extern const char* const MESH_FS;
+extern const Source MESH_VS;
+extern const Source MESH_FS;
 // Depth only, from the sun, for the shadow map.
-extern const char* const DEPTH_VS;
-extern const char* const DEPTH_FS;
+extern const Source DEPTH_VS;
+extern const Source DEPTH_FS;
 // Camera-facing particle quads, soft round dots.
-extern const char* const PARTICLE_VS;
-extern const char* const PARTICLE_FS;
+extern const Source PARTICLE_VS;
+extern const Source PARTICLE_FS;
 // Camera-facing world texts from the glyph atlas, with an outline.
-extern const char* const WORLD_TEXT_VS;
-extern const char* const WORLD_TEXT_FS;
+extern const Source WORLD_TEXT_VS;
+extern const Source WORLD_TEXT_FS;
 // The UI: rounded rectangles with smooth edges, sprites, and text from the glyph atlas.
-extern const char* const UI_VS;
-extern const char* const UI_FS;
+extern const Source UI_VS;
+extern const Source UI_FS;
 
 } // namespace qs::render::shaders
