@@ -14,6 +14,7 @@
 #include "support/GameReset.h"
 #include "support/Process.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
