@@ -95,5 +95,6 @@ int GameHost::Quit() {
     // Take the scene down now, while every system it reaches is still alive.
     qs::RoutineRunner::Instance().StopAll();
     qs::Scene::ResetCurrent();
+    lock.Release();
     return saved ? EXIT_OK : EXIT_SAVE_FAILED;
 }

@@ -135,13 +135,25 @@ TEST_F(TransformHelperTest, PuddingEffectPopsInThroughStretchAndSquash) {
 }
 
 TEST_F(TransformHelperTest, PuddingEffectEndsQuietlyWhenTheObjectGoes) {
+    qs::LogCapture cap;
     qs::GameObject* go = qs::GameObject::Create("Container");
     TransformHelper::PuddingEffect(go, qs::Vec3::One(), qs::Vec3::Zero(), 0.3f, 0.15f, qs::Ease::InSine);
     Frames(4, 0.05f);
+    ASSERT_EQ(qs::TweenManager::Instance().ActiveCount(), 1u) << "the second stage runs";
     qs::GameObject::Destroy(go);
     Frames(10, 0.05f);
-    EXPECT_EQ(qs::TweenManager::Instance().ActiveCount(), 0u);
+    EXPECT_EQ(qs::TweenManager::Instance().ActiveCount(), 0u) << "no later stage starts on the gone object";
+    EXPECT_EQ(cap.CountLevel(qs::LogLevel::Warning), 0);
+    EXPECT_EQ(cap.CountLevel(qs::LogLevel::Error), 0);
+}
+
+TEST_F(TransformHelperTest, PuddingEffectOnNoObjectStartsNothing) {
+    qs::LogCapture cap;
     TransformHelper::PuddingEffect(nullptr, qs::Vec3::One(), qs::Vec3::Zero(), 0.3f, 0.15f, qs::Ease::InSine);
+    EXPECT_EQ(qs::TweenManager::Instance().ActiveCount(), 0u);
+    Frames(10, 0.05f);
+    EXPECT_EQ(qs::TweenManager::Instance().ActiveCount(), 0u);
+    EXPECT_EQ(cap.CountLevel(qs::LogLevel::Error), 0);
 }
 
 } // namespace

@@ -1,6 +1,15 @@
 #include "frame/Launch.h"
 
 #include "StartupFixture.h"
+#include "boosts/FlyRewardMgr.h"
+#include "boosts/InterstitialMgr.h"
+#include "guide/GuideMgr.h"
+#include "port/CraneMgr.h"
+#include "port/CraneView.h"
+#include "port/ShipMgr.h"
+#include "port/ShipView.h"
+#include "port/WorldInfo.h"
+#include "port/WorldMgr.h"
 #include "engine/core/Screen.h"
 #include "frame/CoDelegator.h"
 #include "frame/GameStateMgr.h"
@@ -68,10 +77,138 @@ TEST_F(StartupFixture, SavesOnQuitAndOnEachFocusLossButNotOnFocusGain) {
     Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&SaveGameProbe::OnSaveGame>(&probe));
 }
 
-TEST_F(StartupFixture, SaveGameWithNoListenerDoesNothing) {
+namespace {
+// A listener that stores something of its own when told to save, as the managers do.
+struct SavingListener {
+    int calls = 0;
+    void OnSaveGame(MsgArgs) {
+        ++calls;
+        LocalSave::SetInt("probe", calls);
+    }
+};
+} // namespace
+
+// What the listeners store on SaveGame goes into the same flush: the message comes first.
+TEST_F(StartupFixture, SaveFlushTellsTheListenersThenWritesWhatTheyStored) {
     LoadLaunchScene();
     Frames(1);
-    EXPECT_NO_THROW(Launch::Instance()->SaveFlush());
+    SavingListener listener;
+    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&SavingListener::OnSaveGame>(&listener));
+    qs::Time::unscaledTime += 3;
+    Launch::Instance()->SaveFlush();
+    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&SavingListener::OnSaveGame>(&listener));
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(LocalSave::GetInt("probe", 0), 1);
+    EXPECT_FALSE(qs::PrefsStore::Instance().HasUnsavedChanges());
+    EXPECT_EQ(Launch::Instance()->lastFlushTime, qs::Time::unscaledTime) << "the periodic flush counts from here";
+}
+
+// The staged start-up: nothing of the port exists until the managers have started; the level is
+// loaded last (LevelMgr), from the pool that ObjectPool made first, so everything it makes lies under
+// the pool's root, and the ships and cranes stand in the world it loaded.
+TEST_F(StartupFixture, LevelLoadsLastIntoThePoolTheFirstManagerMade) {
+    LoadLaunchScene();
+    EXPECT_EQ(qs::Scene::Current().FindRoot("Pool"), nullptr);
+    qs::LogCapture cap;
+    Frames(1);
+    ASSERT_TRUE(Launch::Instance()->initLogicDone);
+    EXPECT_EQ(cap.CountLevel(LogLevel::Error), 0);
+    qs::GameObject* pool = qs::Scene::Current().FindRoot("Pool");
+    ASSERT_NE(pool, nullptr) << "ObjectPool first";
+    struct Under {
+        const char* path;
+        int children;
+    };
+    const Under cases[] = {
+        {"Pool/Env(Clone)", -1},
+        {"Pool/World_0(Clone)", -1},
+        {"Pool/forklift(Clone)", -1},
+        // The line of ten, and a new game's first crane.
+        {"Pool/World_0(Clone)/ShipRoot", 10},
+        {"Pool/World_0(Clone)/CraneRoot", 1},
+    };
+    for (const Under& c : cases) {
+        qs::GameObject* go = qs::Scene::Current().Find(c.path);
+        ASSERT_NE(go, nullptr) << c.path;
+        if (c.children >= 0) {
+            EXPECT_EQ(go->transform().childCount(), c.children) << c.path;
+        }
+    }
+}
+
+namespace {
+// The clocks that the frame driver's steps advance, one a manager, in the driver's order.
+struct DriverClocks {
+    float ship = 0, crane = 0, world = 0, guide = 0, interstitial = 0;
+
+    static DriverClocks Now() {
+        DriverClocks c;
+        c.ship = ShipMgr::Instance().viewList.front()->PosX();
+        c.crane = CraneMgr::Instance().viewList.front()->checkPutTimer;
+        c.world = WorldMgr::Instance().GetWorldInfo(1)->addPersecondIncomeTimer;
+        c.guide = GuideMgr::Instance().checkTimer;
+        c.interstitial = InterstitialMgr::Instance().timer;
+        return c;
+    }
+};
+
+// Reads the clocks when the flying rewards' step ends a boost (its BoostOpen message), and when the
+// late driver flushes (SaveGame).
+struct ClockProbe {
+    DriverClocks atBoostEnd, atFlush;
+    int boostEnds = 0, flushes = 0;
+    void OnBoostOpen(MsgArgs args) {
+        if (ArgBool(args, 0)) return;
+        ++boostEnds;
+        atBoostEnd = DriverClocks::Now();
+    }
+    void OnSaveGame(MsgArgs) {
+        ++flushes;
+        atFlush = DriverClocks::Now();
+    }
+};
+} // namespace
+
+// Ships, cranes, worlds and the guide step before the flying rewards, the grace timer after them; the
+// late driver flushes after all of them.
+TEST_F(StartupFixture, FrameDriverStepsTheManagersInOrderAndTheLateDriverFlushesAfter) {
+    LoadLaunchScene();
+    Frames(2);
+    ASSERT_FALSE(ShipMgr::Instance().viewList.empty());
+    ASSERT_FALSE(CraneMgr::Instance().viewList.empty());
+    ASSERT_FALSE(GuideMgr::Instance().IsGuideOver) << "a new game's guide runs its check timer";
+    // A speed boost that ends in the coming frame, and a flush asked for at its end.
+    FlyRewardMgr::Instance().BoostOpen = true;
+    FlyRewardMgr::Instance().boostTime = FlyRewardMgr::MAX_BOOST_TIME - 0.001f;
+    LocalSave::RequestFlush();
+
+    ClockProbe probe;
+    Send::RegisterMsg(SendType::BoostOpen, BroadcastCallBack::Of<&ClockProbe::OnBoostOpen>(&probe));
+    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&ClockProbe::OnSaveGame>(&probe));
+    const DriverClocks before = DriverClocks::Now();
+    Frames(1);
+    const DriverClocks after = DriverClocks::Now();
+    Send::UnregisterMsg(SendType::BoostOpen, BroadcastCallBack::Of<&ClockProbe::OnBoostOpen>(&probe));
+    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Of<&ClockProbe::OnSaveGame>(&probe));
+
+    ASSERT_EQ(probe.boostEnds, 1);
+    ASSERT_EQ(probe.flushes, 1);
+    struct Step {
+        const char* name;
+        float DriverClocks::*clock;
+        bool beforeFlyRewards;
+    };
+    const Step steps[] = {{"ShipMgr", &DriverClocks::ship, true},
+                          {"CraneMgr", &DriverClocks::crane, true},
+                          {"WorldMgr", &DriverClocks::world, true},
+                          {"GuideMgr", &DriverClocks::guide, true},
+                          {"InterstitialMgr", &DriverClocks::interstitial, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_NE(after.*s.clock, before.*s.clock) << "it steps every frame";
+        EXPECT_EQ(probe.atBoostEnd.*s.clock, s.beforeFlyRewards ? after.*s.clock : before.*s.clock);
+        EXPECT_EQ(probe.atFlush.*s.clock, after.*s.clock) << "the flush comes after every step";
+    }
 }
 
 TEST_F(StartupFixture, SwitchingToTheSameStateLogsAndSwitchesAnyway) {

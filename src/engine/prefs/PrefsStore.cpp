@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -229,6 +230,7 @@ bool PrefsStore::Open(const fs::path& dataDir, PrefsOpenMode how) {
         return false;
     }
     mode = Mode::File;
+    RememberFile();
     if (openMode == PrefsOpenMode::Play && existed && clean) KeepCopy();
     return true;
 }
@@ -662,6 +664,10 @@ bool PrefsStore::WriteChanges() {
     if (!clearAll && deletedKeys.empty() && !anyDirty) return true;
 
     std::string why;
+    if (!StillAtPath() && !OpenAgain(why)) {
+        log::Error("prefs: saving to {} failed: {}", filePath.string(), why);
+        return false;
+    }
     auto stepOnce = [&](sqlite3_stmt* stmt) {
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) why = sqlite3_errmsg(db);
@@ -713,9 +719,52 @@ bool PrefsStore::WriteChanges() {
             std::string ignored;
             Exec(db, "ROLLBACK", ignored);
         }
+        // SQLite tells a folder it cannot write to as "unable to open database file" (of its journal).
+        std::string refusal;
+        if (Refused(filePath.parent_path(), refusal, "its folder") || Refused(filePath, refusal, "the file"))
+            why += " (" + refusal + ")";
         log::Error("prefs: saving to {} failed: {}", filePath.string(), why);
     }
     return ok;
+}
+
+void PrefsStore::RememberFile() {
+    struct stat st {};
+    if (stat(filePath.c_str(), &st) != 0) return;
+    fileDevice = static_cast<uint64_t>(st.st_dev);
+    fileInode = static_cast<uint64_t>(st.st_ino);
+}
+
+bool PrefsStore::StillAtPath() const {
+    struct stat st {};
+    return db != nullptr && stat(filePath.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == fileDevice &&
+           static_cast<uint64_t>(st.st_ino) == fileInode;
+}
+
+// The file was removed or replaced while the store held it open: SQLite would refuse to write, or
+// write to a file nobody can reach. Memory holds every value, so a file at the path gets all of them.
+bool PrefsStore::OpenAgain(std::string& why) {
+    CloseDatabase();
+    std::error_code ec;
+    if (!fs::is_directory(filePath.parent_path(), ec)) {
+        why = "the file was removed with its folder " + filePath.parent_path().string();
+        return false;
+    }
+    auto kept = std::move(entries);
+    entries.clear();
+    OpenResult result = OpenFile(why);
+    entries = std::move(kept);
+    if (result != OpenResult::Ok) {
+        CloseDatabase();
+        why = "the file was removed or replaced, and cannot be made again: " + why;
+        return false;
+    }
+    for (auto& [key, entry] : entries)
+        entry.dirty = true;
+    deletedKeys.clear();
+    clearAll = true;
+    RememberFile();
+    return true;
 }
 
 fs::path BrokenFilePath(const fs::path& file, std::time_t when) {

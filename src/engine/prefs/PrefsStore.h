@@ -139,6 +139,9 @@ private:
     OpenResult LoadRows(std::string& why);
     void CloseDatabase();
     bool WriteChanges();
+    void RememberFile();
+    bool StillAtPath() const;
+    bool OpenAgain(std::string& why);
     // The checksum of every entry (see PrefsStore.cpp): after a flush, of every stored row.
     int64_t Checksum() const;
 
@@ -160,6 +163,9 @@ private:
     uint64_t fileWrites = 0;
 
     sqlite3* db = nullptr;
+    // The file the database has open, to tell when it was removed or replaced under the store.
+    uint64_t fileDevice = 0;
+    uint64_t fileInode = 0;
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* deleteStmt = nullptr;
 };
