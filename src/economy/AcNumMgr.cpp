@@ -11,6 +11,7 @@
 std::string AcNumMgr::FormatFixed(double value, int decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    decimals = std::clamp(decimals, 0, MAX_DECIMALS);
     bool negative = std::signbit(value);
     // The digits are worked on in fixed buffers: the amounts on screen are formatted every time they
     // change, and a frame allocates nothing. The largest double has 309 digits before the point.
@@ -74,7 +75,8 @@ std::string AcNumMgr::GetUnit(int Units) {
 }
 
 std::string AcNumMgr::ACNum(double num, bool getFloat, int unitCount) {
-    double limit = std::pow(10.0, unitCount);
+    // Below 1 the limit could reach 0, and no amount would ever be scaled below it.
+    double limit = std::pow(10.0, std::clamp(unitCount, 1, MAX_UNIT_COUNT));
     // Amounts below the limit, negative ones, and values that are not finite numbers are not scaled.
     if (!(num >= limit) || std::isinf(num)) return FormatFixed(num, getFloat ? 1 : 0);
     int u = 0;

@@ -5,11 +5,14 @@
 // pairs the first n of each, n being the shorter length.
 //
 // Elements are booleans, numbers or strings. Reading is strict: text that is not JSON, lacks the
-// member, or holds an element of another type gives nothing. Nothing here throws.
+// member, or holds an element of another type or a number beyond the element's range gives nothing.
+// Nothing here throws.
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -76,7 +79,10 @@ bool FromElement(const nlohmann::json& j, T& out) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return false;
-        out = static_cast<T>(j.get<double>());
+        // JSON has no infinity: a number beyond T's range would be written back as null.
+        const double v = j.get<double>();
+        if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max()))) return false;
+        out = static_cast<T>(v);
     } else {
         if (!j.is_string()) return false;
         out = j.get<std::string>();

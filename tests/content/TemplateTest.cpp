@@ -148,6 +148,16 @@ TEST_F(ContentTemplate, LoadTemplateReadsContentFilesAndTellsMissingFromMalforme
     EXPECT_FALSE(broken.error.empty());
 }
 
+// The JSON reader reports a number beyond a double as an out-of-range error rather than a parse error;
+// it once escaped the loader and ended the program.
+TEST_F(ContentTemplate, ANumberBeyondADoubleIsMalformedContent) {
+    TempContentRoot root;
+    root.Write("Prefab/Huge.json", R"({"name": "Huge", "position": [1e400, 0, 0]})");
+    qs::TemplateLoad huge = qs::LoadTemplate("Prefab/Huge");
+    EXPECT_EQ(huge.status, qs::TemplateStatus::Malformed);
+    EXPECT_NE(huge.error.find("number overflow"), std::string::npos) << huge.error;
+}
+
 TEST_F(ContentTemplate, ResourcePathsMayNotLeaveTheContentFolder) {
     TempContentRoot root;
     root.Write("inside/table", "text");

@@ -97,6 +97,16 @@ TEST_F(AcNum, TheLimitFollowsTheUnitCount) {
     EXPECT_EQ(AcNumMgr::ACNum(12345678, false, 4), "12.3" + Suffix(1));
 }
 
+// Out of range, places and unit counts are brought within it: a negative count of places asked for a
+// text longer than memory, and a unit count of -400 (a limit of 0) scaled for ever.
+TEST_F(AcNum, PlacesAndUnitCountsOutsideTheirRangeAreBroughtWithinIt) {
+    EXPECT_EQ(AcNumMgr::FormatFixed(2.5, -78), "3");
+    EXPECT_EQ(AcNumMgr::FormatFixed(0.125, 100), AcNumMgr::FormatFixed(0.125, AcNumMgr::MAX_DECIMALS));
+    EXPECT_EQ(AcNumMgr::ACNum(1500, false, -400), "1.5" + Suffix(0));
+    EXPECT_EQ(AcNumMgr::ACNum(1500, false, 0), "1.5" + Suffix(0));
+    EXPECT_EQ(AcNumMgr::ACNum(1e20, false, 99), AcNumMgr::ACNum(1e20, false, AcNumMgr::MAX_UNIT_COUNT));
+}
+
 TEST_F(AcNum, ValuesThatAreNotFiniteNumbersAreShownWithoutScaling) {
     // Infinity divided by 1000 stays infinite: scaling it would never end.
     EXPECT_EQ(AcNumMgr::ACNum(std::numeric_limits<double>::infinity(), false, 3), "Infinity");

@@ -12,7 +12,12 @@ namespace longtest {
 // the game says so; busy ports with many cranes reach it in play.
 constexpr std::string_view PLAY_ERRORS[] = {"Ship Point Error!"};
 
+// A line the log repeats is printed once, then as "TEXT (repeated N times)" now and then.
 inline bool IsPlayError(std::string_view text) {
+    if (text.ends_with(" times)")) {
+        const size_t count = text.rfind(" (repeated ");
+        if (count != std::string_view::npos) text = text.substr(0, count);
+    }
     for (std::string_view known : PLAY_ERRORS)
         if (text == known) return true;
     return false;

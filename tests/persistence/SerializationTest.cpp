@@ -36,6 +36,20 @@ TEST(Serialization, ListRejectsTextThatIsNotTheWrapper) {
     EXPECT_FALSE(Serialization<float>::FromJson(R"({"target":["1"]})").has_value());
 }
 
+// JSON has no infinity: a number beyond the element's range would read as one and be written back as
+// null, and the whole list would then fail to read.
+TEST(Serialization, NumberBeyondTheElementsRangeDoesNotRead) {
+    for (const char* text : {R"({"target":[0.1,1e300]})", R"({"target":[-3.5e38]})"})
+        EXPECT_FALSE(Serialization<float>::FromJson(text).has_value()) << text;
+    EXPECT_FALSE(Serialization<double>::FromJson(R"({"target":[1e400]})").has_value());
+    EXPECT_FALSE((Serialization<std::string, float>::FromJson(R"({"keys":["a"],"values":[1e39]})").has_value()));
+    auto edge = Serialization<float>::FromJson(R"({"target":[3.4e38,-1e-30]})");
+    ASSERT_TRUE(edge.has_value());
+    auto again = Serialization<float>::FromJson(edge->ToJson());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->ToList(), edge->ToList());
+}
+
 TEST(Serialization, DictionaryWritesOnlyKeysAndValues) {
     Serialization<std::string, int32_t> d({{"b", 2}, {"a", 1}});
     EXPECT_EQ(d.ToJson(), R"({"keys":["a","b"],"values":[1,2]})");

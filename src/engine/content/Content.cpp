@@ -68,7 +68,8 @@ Content::JsonStatus Content::LoadJson(std::string_view resourcePath, nlohmann::j
     if (!in) return JsonStatus::Missing;
     try {
         out = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse errors: a number beyond a double is an out-of-range error.
         error = e.what();
         return JsonStatus::Malformed;
     }

@@ -16,6 +16,7 @@
 // "script:LINE: error: WHAT" on stderr and ends the script with exit status 2.
 
 #include "platform/script/ScriptGesture.h"
+#include "platform/script/ScriptLine.h"
 
 #include <functional>
 #include <iosfwd>
@@ -49,8 +50,9 @@ private:
     bool Click(std::string_view window, std::string_view path);
     bool RunAddedCommand(std::span<const std::string_view> words);
 
-    // The words of the line being run.
-    std::vector<std::string> wordStorage;
+    // The line being run, and its words as the added commands take them.
+    ScriptLine line;
+    std::vector<std::string_view> wordViews;
 
     struct AddedCommand {
         std::string name;
