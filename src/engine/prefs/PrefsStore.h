@@ -137,6 +137,7 @@ private:
     void KeepCopy();
     OpenResult PrepareSchema(std::string& why);
     OpenResult LoadRows(std::string& why);
+    void UseWriteAheadLog();
     void CloseDatabase();
     bool WriteChanges();
     // The checksum of every entry (see PrefsStore.cpp): after a flush, of every stored row.
@@ -162,6 +163,7 @@ private:
     sqlite3* db = nullptr;
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* deleteStmt = nullptr;
+    sqlite3_stmt* sumStmt = nullptr;
 };
 
 // The first free name of the form `<file>.broken-20261223T101500Z` for `when` (UTC), with "-2", "-3",
