@@ -244,16 +244,18 @@ bool PrefsStore::Open(const fs::path& dataDir, PrefsOpenMode how) {
     }
     mode = Mode::File;
     if (openMode == PrefsOpenMode::Play && existed && clean) KeepCopy();
-    if (openMode != PrefsOpenMode::Inspect) UseWriteAheadLog();
     return true;
 }
 
-// While the store is open its flushes append to a write-ahead log: with synchronous = FULL a commit is
+// From its first flush on, the store appends to a write-ahead log: with synchronous = FULL a commit is
 // one sync of the log instead of the four syncs, the journal's creation and its removal that a rollback
-// journal costs, and it is as durable. Close() brings the file back to a rollback journal, so that a
-// file at rest is one file that a read-only inspection can open without making any beside it. The
-// browser's file system has no shared memory for the log's index; there the rollback journal stays.
+// journal costs, and it is as durable. The change itself is one rollback transaction, which also syncs
+// everything the file held before. Close() brings the file back to a rollback journal, so that a file
+// at rest is one file that a read-only inspection can open without making any beside it. The browser's
+// file system has no shared memory for the log's index; there the rollback journal stays.
 void PrefsStore::UseWriteAheadLog() {
+    if (logTried) return;
+    logTried = true;
 #ifndef __EMSCRIPTEN__
     Statement wal(db, "PRAGMA journal_mode = WAL");
     if (wal.Step() == SQLITE_ROW && ColumnText(wal.Get(), 0) == "wal") {
@@ -391,6 +393,7 @@ void PrefsStore::CloseDatabase() {
         std::string ignored;
         Exec(db, "PRAGMA journal_mode = DELETE", ignored);
     }
+    logTried = false;
     sqlite3_close(db);
     db = nullptr;
 }
@@ -476,12 +479,16 @@ PrefsStore::OpenResult PrefsStore::PrepareSchema(std::string& why) {
     if (sqlite3_column_int64(count.Get(), 0) == 0) {
         // An empty file reads as an empty store; inspecting never writes.
         if (openMode == PrefsOpenMode::Inspect) return OpenResult::Ok;
-        std::string create = std::string("BEGIN IMMEDIATE; ") + CREATE_TABLE_SQL + "; " + CREATE_SUM_SQL +
-                             "; INSERT INTO prefs_sum (id, sum) VALUES (1, " + std::to_string(Checksum()) +
-                             "); PRAGMA user_version = " + std::to_string(SCHEMA_VERSION) + "; COMMIT;";
+        // An empty store has nothing to lose: its tables are written without waiting for the disk. A
+        // file that power loss leaves half made reads as damaged and is replaced by an empty one; the
+        // first flush syncs the whole file before anything of value is in it (UseWriteAheadLog).
+        std::string create = std::string("PRAGMA synchronous = OFF; BEGIN IMMEDIATE; ") + CREATE_TABLE_SQL + "; " +
+                             CREATE_SUM_SQL + "; INSERT INTO prefs_sum (id, sum) VALUES (1, " +
+                             std::to_string(Checksum()) + "); PRAGMA user_version = " +
+                             std::to_string(SCHEMA_VERSION) + "; COMMIT; PRAGMA synchronous = FULL;";
         if (Exec(db, create.c_str(), why)) return OpenResult::Ok;
         std::string ignored;
-        Exec(db, "ROLLBACK", ignored);
+        Exec(db, "ROLLBACK; PRAGMA synchronous = FULL", ignored);
         return OpenResult::Unusable;
     }
     Statement version(db, "PRAGMA user_version");
@@ -642,6 +649,11 @@ void PrefsStore::SetFloat(const std::string& key, float value) {
 }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    // A value written again unchanged (every periodic save) is not copied.
+    if (auto it = entries.find(key); it != entries.end()) {
+        const std::string* held = std::get_if<std::string>(&it->second.value);
+        if (held != nullptr && *held == value) return;
+    }
     Set(key, PrefValue(std::in_place_index<2>, value));
 }
 
@@ -719,6 +731,7 @@ bool PrefsStore::WriteChanges() {
         log::Error("prefs: saving to {} failed: the file is gone", filePath.string());
         return false;
     }
+    UseWriteAheadLog();
     bool ok = Exec(db, "BEGIN IMMEDIATE", why);
     if (ok && needsUpgrade)
         ok = Exec(db, (std::string(CREATE_SUM_SQL) + "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION)).c_str(),

@@ -148,6 +148,8 @@ private:
     PrefsOpenFailure failure = PrefsOpenFailure::None;
     // The file's schema version predates the checksum; the next flush brings it up to date.
     bool needsUpgrade = false;
+    // The change to a write-ahead log was tried since the file was opened (UseWriteAheadLog).
+    bool logTried = false;
     std::filesystem::path filePath;
     std::map<std::string, Entry, std::less<>> entries;
     // Keys removed since the last flush (those that are set again are also in `entries`).
