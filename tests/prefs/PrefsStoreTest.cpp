@@ -420,6 +420,9 @@ TEST_F(PrefsStoreTest, DamagedFileFallsBackToTheCopyKeptAtTheLastCleanStart) {
 // A killed game leaves its flushes in the write-ahead log beside a file that holds fewer pages than
 // file and log together: that pair is whole, not cut short, for play and for inspection alike.
 TEST_F(PrefsStoreTest, FileAndLogLeftByAKilledGameLoadWhole) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's store keeps a rollback journal";
+#endif
     TempFolder killed;
     ASSERT_TRUE(store.Open(folder.Path()));
     store.SetString("gold", "12345");
