@@ -16,12 +16,19 @@ std::string SaveProxy::GetSaveKey(std::string_view key) const {
     return full;
 }
 
+const std::string& SaveProxy::KeyFor(std::string_view key) const {
+    keyScratch.assign(baseSaveKey);
+    keyScratch += '_';
+    keyScratch += key;
+    return keyScratch;
+}
+
 bool SaveProxy::GetBool(std::string_view key, bool defaultValue) const {
     return LocalSave::GetBool(GetSaveKey(key), defaultValue);
 }
 
 void SaveProxy::SetBool(std::string_view key, bool value) const {
-    LocalSave::SetBool(GetSaveKey(key), value);
+    LocalSave::SetBool(KeyFor(key), value);
 }
 
 int32_t SaveProxy::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -33,7 +40,7 @@ int32_t SaveProxy::GetInt(std::string_view key, int32_t defaultValue, int32_t mi
 }
 
 void SaveProxy::SetInt(std::string_view key, int32_t value) const {
-    LocalSave::SetInt(GetSaveKey(key), value);
+    LocalSave::SetInt(KeyFor(key), value);
 }
 
 float SaveProxy::GetFloat(std::string_view key, float defaultValue) const {
@@ -41,7 +48,7 @@ float SaveProxy::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 void SaveProxy::SetFloat(std::string_view key, float value) const {
-    LocalSave::SetFloat(GetSaveKey(key), value);
+    LocalSave::SetFloat(KeyFor(key), value);
 }
 
 std::string SaveProxy::GetString(std::string_view key, const std::string& defaultValue) const {
@@ -49,7 +56,7 @@ std::string SaveProxy::GetString(std::string_view key, const std::string& defaul
 }
 
 void SaveProxy::SetString(std::string_view key, const std::string& value) const {
-    LocalSave::SetString(GetSaveKey(key), value);
+    LocalSave::SetString(KeyFor(key), value);
 }
 
 double SaveProxy::GetDouble(std::string_view key, double defaultValue) const {
@@ -61,5 +68,5 @@ double SaveProxy::GetDouble(std::string_view key, double defaultValue, double mi
 }
 
 void SaveProxy::SetDouble(std::string_view key, double value) const {
-    LocalSave::SetDouble(GetSaveKey(key), value);
+    LocalSave::SetDouble(KeyFor(key), value);
 }

@@ -34,14 +34,14 @@ public:
 
     template <typename E>
     requires std::is_enum_v<E>
-    void SetEnum(std::string_view key, E value) const { LocalSave::SetEnum(GetSaveKey(key), value); }
+    void SetEnum(std::string_view key, E value) const { LocalSave::SetEnum(KeyFor(key), value); }
     template <typename E>
     requires std::is_enum_v<E> E GetEnum(std::string_view key, const std::string& defaultName)
     const { return LocalSave::GetEnum<E>(GetSaveKey(key), defaultName); }
 
     template <typename T>
     void SetList(std::string_view key, const std::vector<T>& list) const {
-        LocalSave::SetList(GetSaveKey(key), list);
+        LocalSave::SetList(KeyFor(key), list);
     }
     template <typename T>
     std::vector<T> GetList(std::string_view key) const {
@@ -49,6 +49,11 @@ public:
     }
 
 private:
+    // The full key in a buffer that each set reuses: the periodic save writes every record again, and a
+    // record that has not changed then costs no allocation.
+    const std::string& KeyFor(std::string_view key) const;
+
     // The prefix: every part followed by "_".
     std::string baseSaveKey;
+    mutable std::string keyScratch;
 };

@@ -45,6 +45,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED_BUILD = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED_BUILD = true;
+#else
+constexpr bool SANITIZED_BUILD = false;
+#endif
+#else
+constexpr bool SANITIZED_BUILD = false;
+#endif
+
 constexpr float DT = 1.0f / 60;
 constexpr int HOURS = 8;
 
@@ -289,8 +301,11 @@ TEST_F(Soak, EightHoursOfPlayBookAllTheMoneyAndStayWithinBounds) {
               << " KB, peak " << peakAtEnd << " KB\n";
     RecordProperty("peak_kb_after_first_hour", static_cast<int>(peakAfterFirstHour));
     RecordProperty("peak_kb_at_end", static_cast<int>(peakAtEnd));
-    EXPECT_LE(peakAtEnd - peakAfterFirstHour, 4 * 1024);
-    EXPECT_LE(residentAtEnd - residentAfterFirstHour, 4 * 1024);
+    // AddressSanitizer keeps freed memory in quarantine for a while, so its builds grow by design.
+    if (!SANITIZED_BUILD) {
+        EXPECT_LE(peakAtEnd - peakAfterFirstHour, 4 * 1024);
+        EXPECT_LE(residentAtEnd - residentAfterFirstHour, 4 * 1024);
+    }
 
     // What was played is what the next start finds.
     const double gold = CurrencyMgr::Instance().Gold();

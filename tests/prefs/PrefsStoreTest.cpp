@@ -417,6 +417,36 @@ TEST_F(PrefsStoreTest, DamagedFileFallsBackToTheCopyKeptAtTheLastCleanStart) {
     }
 }
 
+// A killed game leaves its flushes in the write-ahead log beside a file that holds fewer pages than
+// file and log together: that pair is whole, not cut short, for play and for inspection alike.
+TEST_F(PrefsStoreTest, FileAndLogLeftByAKilledGameLoadWhole) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's store keeps a rollback journal";
+#endif
+    TempFolder killed;
+    ASSERT_TRUE(store.Open(folder.Path()));
+    store.SetString("gold", "12345");
+    for (int i = 0; i < 200; ++i)
+        store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(store.SaveAll());
+    // The folder as a SIGKILL would leave it: copied while the store still has it open.
+    for (const auto& e : fs::directory_iterator(folder.Path()))
+        fs::copy_file(e.path(), killed.Path() / e.path().filename());
+    ASSERT_TRUE(fs::exists(killed.Path() / "prefs.sqlite-wal"));
+    ASSERT_LT(fs::file_size(killed.Path() / PrefsStore::FILE_NAME), 10 * 4096u) << "the rows are in the log";
+    store.Close();
+
+    for (PrefsOpenMode how : {PrefsOpenMode::Inspect, PrefsOpenMode::Play}) {
+        LogCapture capture;
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(killed.Path(), how));
+        EXPECT_EQ(s.GetString("gold", ""), "12345");
+        EXPECT_EQ(s.GetString("key199", ""), std::string(100, 'v'));
+        EXPECT_EQ(capture.CountLevel(LogLevel::Error), 0);
+        EXPECT_TRUE(FilesStartingWith(killed.Path(), "prefs.sqlite.broken-").empty());
+    }
+}
+
 TEST_F(PrefsStoreTest, DamagedCopyTooStartsEmptyAndSaysSo) {
     ASSERT_TRUE(store.Open(folder.Path()));
     store.SetInt("k", 1);

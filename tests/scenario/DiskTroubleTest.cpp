@@ -69,15 +69,28 @@ public:
             return "this file system has no immutable flag (chattr)";
         return "";
     }
+    // Every file of the store turns read-only with its folder, as on a file system remounted read-only:
+    // the save itself and, while the game has it open, its write-ahead log and shared index.
     void Begin() override {
-        for (const fs::path& p : {dataDir / qs::PrefsStore::FILE_NAME, dataDir})
-            ASSERT_TRUE(Shell("chattr +i '" + p.string() + "'"));
+        for (const fs::path& p : Files()) {
+            if (fs::exists(p)) {
+                ASSERT_TRUE(Shell("chattr +i '" + p.string() + "'"));
+            }
+        }
+        ASSERT_TRUE(Shell("chattr +i '" + dataDir.string() + "'"));
     }
     void End() override {
-        for (const fs::path& p : {dataDir, dataDir / qs::PrefsStore::FILE_NAME})
-            Shell("chattr -i '" + p.string() + "'");
+        Shell("chattr -i '" + dataDir.string() + "'");
+        for (const fs::path& p : Files())
+            if (fs::exists(p)) Shell("chattr -i '" + p.string() + "'");
     }
     void Release() override { End(); }
+
+private:
+    std::vector<fs::path> Files() const {
+        const fs::path file = dataDir / qs::PrefsStore::FILE_NAME;
+        return {file, fs::path(file.string() + "-wal"), fs::path(file.string() + "-shm")};
+    }
 };
 
 // A 256 KB file system, filled to its last byte by another file while the game plays.
@@ -228,7 +241,7 @@ TEST_P(DiskTrouble, FailedFlushesSaySoPlayGoesOnAndTheNextGoodFlushWritesEveryth
 INSTANTIATE_TEST_SUITE_P(
     Cases, DiskTrouble,
     testing::Values(Case{"read-only folder", [] { return std::make_unique<ReadOnlyFolder>(); },
-                         "unable to open database file (its folder is read-only: Operation not permitted)"},
+                         "disk I/O error (its folder is read-only: Operation not permitted)"},
                     Case{"full disk", [] { return std::make_unique<FullDisk>(); }, "database or disk is full"},
                     Case{"folder removed", [] { return std::make_unique<RemovedFolder>(); },
                          "the file was removed with its folder"}),

@@ -1,5 +1,6 @@
 #include "engine/content/Content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -66,8 +67,15 @@ Content::JsonStatus Content::LoadJson(std::string_view resourcePath, nlohmann::j
     if (!file) return JsonStatus::Missing;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return JsonStatus::Missing;
+    // The parser reads a string a few times faster than a stream, one character at a time.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    text.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0, std::ios::beg);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in) return JsonStatus::Missing;
     try {
-        out = nlohmann::json::parse(in);
+        out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // Not only parse errors: a number beyond a double is an out-of-range error.
         error = e.what();

@@ -25,7 +25,7 @@ bool LoadSceneFile(std::string_view resourcePath, std::string& error) {
     // Parse every root before making any, so a malformed file makes nothing.
     std::vector<TemplatePtr> parsed;
     for (size_t i = 0; i < roots->size(); ++i) {
-        TemplateLoad load = ParseTemplate((*roots)[i], std::string(resourcePath) + "#" + std::to_string(i));
+        TemplateLoad load = ParseTemplate(std::move((*roots)[i]), std::string(resourcePath) + "#" + std::to_string(i));
         if (load.status != TemplateStatus::Ok) {
             error = load.error;
             return false;

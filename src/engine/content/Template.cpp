@@ -21,8 +21,9 @@ bool ReadVec3(const nlohmann::json& j, const char* key, Vec3& out, std::string& 
     return true;
 }
 
-bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& parentPath,
-               std::string& error) {
+// Each component's fields are moved out of `j` into the node, so that a template and the JSON it came
+// from are never both whole in memory.
+bool ParseNode(nlohmann::json& j, TemplateNode& node, const std::string& parentPath, std::string& error) {
     if (!j.is_object()) {
         error = (parentPath.empty() ? std::string("root") : parentPath) + ": a node must be an object";
         return false;
@@ -58,7 +59,8 @@ bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& p
             error = where + ": \"components\" must be an array";
             return false;
         }
-        for (const auto& c : *comps) {
+        node.components.reserve(comps->size());
+        for (auto& c : *comps) {
             auto type = c.is_object() ? c.find("type") : c.end();
             if (!c.is_object() || type == c.end() || !type->is_string()) {
                 error = where + ": a component needs a \"type\"";
@@ -75,7 +77,9 @@ bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& p
                 error = where + ": " + typeName + ": " + fieldError;
                 return false;
             }
-            node.components.push_back({typeName, c});
+            // The type is kept beside the fields; a template holds thousands of these.
+            c.erase(type);
+            node.components.push_back({std::move(typeName), std::move(c)});
         }
     }
     if (auto kids = j.find("children"); kids != j.end()) {
@@ -84,7 +88,7 @@ bool ParseNode(const nlohmann::json& j, TemplateNode& node, const std::string& p
             return false;
         }
         node.children.reserve(kids->size());
-        for (const auto& k : *kids) {
+        for (auto& k : *kids) {
             node.children.emplace_back();
             if (!ParseNode(k, node.children.back(), where, error)) return false;
         }
@@ -118,7 +122,7 @@ void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
 
 } // namespace
 
-TemplateLoad ParseTemplate(const nlohmann::json& json, std::string resourcePath) {
+TemplateLoad ParseTemplate(nlohmann::json json, std::string resourcePath) {
     TemplateLoad result;
     auto tmpl = std::make_shared<Template>();
     tmpl->resourcePath = std::move(resourcePath);
@@ -146,7 +150,7 @@ TemplateLoad LoadTemplate(std::string_view resourcePath) {
     case Content::JsonStatus::Ok:
         break;
     }
-    return ParseTemplate(j, std::string(resourcePath));
+    return ParseTemplate(std::move(j), std::string(resourcePath));
 }
 
 GameObject* InstantiateNode(const TemplatePtr& tmpl, const TemplateNode& node, Transform* parent) {

@@ -47,7 +47,7 @@ struct TemplateLoad {
 };
 
 // Parses a template from JSON; every component type must be registered and its fields well formed.
-TemplateLoad ParseTemplate(const nlohmann::json& json, std::string resourcePath);
+TemplateLoad ParseTemplate(nlohmann::json json, std::string resourcePath);
 // Loads the JSON resource at `resourcePath` and parses it.
 TemplateLoad LoadTemplate(std::string_view resourcePath);
 

@@ -146,12 +146,26 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
 
 // A file cut short passes SQLite's checks while the part cut off held no rows; the next write would
 // then build on a file that is not whole. Its size is whole pages, at least as many as it says it has.
+// A file in write-ahead mode (left so by a game that was killed) may hold fewer pages than its log
+// adds up to: there the count is the one its own header gives, written when the log was last copied
+// into it.
 bool WholePages(sqlite3* db, const fs::path& file, std::string& why) {
     Statement size(db, "PRAGMA page_size");
     Statement count(db, "PRAGMA page_count");
     if (size.Step() != SQLITE_ROW || count.Step() != SQLITE_ROW) return true;
     const int64_t pageSize = sqlite3_column_int64(size.Get(), 0);
-    const int64_t pages = sqlite3_column_int64(count.Get(), 0);
+    int64_t pages = sqlite3_column_int64(count.Get(), 0);
+    unsigned char header[100];
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        const size_t n = std::fread(header, 1, sizeof header, f);
+        std::fclose(f);
+        auto word = [&](size_t at) {
+            return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 | uint32_t{header[at + 2]} << 8 |
+                   uint32_t{header[at + 3]};
+        };
+        // Byte 18 is 2 in write-ahead mode; the size at 28 holds while the counters at 24 and 92 agree.
+        if (n == sizeof header && header[18] == 2) pages = word(24) == word(92) ? word(28) : 0;
+    }
     std::error_code ec;
     const auto bytes = static_cast<int64_t>(fs::file_size(file, ec));
     if (ec || pageSize <= 0) return true;
@@ -233,6 +247,28 @@ bool PrefsStore::Open(const fs::path& dataDir, PrefsOpenMode how) {
     RememberFile();
     if (openMode == PrefsOpenMode::Play && existed && clean) KeepCopy();
     return true;
+}
+
+// From its first flush on, the store appends to a write-ahead log: with synchronous = FULL a commit is
+// one sync of the log instead of the four syncs, the journal's creation and its removal that a rollback
+// journal costs, and it is as durable. The change itself is one rollback transaction, which also syncs
+// everything the file held before. Close() brings the file back to a rollback journal, so that a file
+// at rest is one file that a read-only inspection can open without making any beside it. The browser's
+// file system has no shared memory for the log's index; there the rollback journal stays.
+void PrefsStore::UseWriteAheadLog() {
+    if (logTried) return;
+    logTried = true;
+#ifndef __EMSCRIPTEN__
+    Statement wal(db, "PRAGMA journal_mode = WAL");
+    if (wal.Step() == SQLITE_ROW && ColumnText(wal.Get(), 0) == "wal") {
+        // A log copied into the file every 64 pages is soon written over from its start: a sync of
+        // blocks that exist costs about a third of one that makes the file longer.
+        std::string ignored;
+        Exec(db, "PRAGMA wal_autocheckpoint = 64", ignored);
+        return;
+    }
+    log::Warn("prefs: {} keeps a rollback journal: {}", filePath.string(), sqlite3_errmsg(db));
+#endif
 }
 
 // Moves the damaged file (and SQLite's files beside it) aside and puts the last good copy in its place
@@ -323,6 +359,8 @@ void PrefsStore::KeepCopy() {
             sqlite3_backup_finish(backup);
             rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
         }
+        // A file left in write-ahead mode passes that mode on; the copy is kept as one file.
+        if (rc == SQLITE_OK) rc = sqlite3_exec(to, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK)
         log::Warn("prefs: could not keep a copy of {} as {}: {}", filePath.string(), copy.string(),
@@ -349,7 +387,15 @@ void PrefsStore::Close() {
 void PrefsStore::CloseDatabase() {
     sqlite3_finalize(upsertStmt);
     sqlite3_finalize(deleteStmt);
-    upsertStmt = deleteStmt = nullptr;
+    sqlite3_finalize(sumStmt);
+    upsertStmt = deleteStmt = sumStmt = nullptr;
+    if (db != nullptr && mode == Mode::File && sqlite3_db_readonly(db, "main") == 0) {
+        // Moves what the log holds into the file and ends the log (see UseWriteAheadLog); a failure
+        // leaves the log beside the file, where the next open finds it.
+        std::string ignored;
+        Exec(db, "PRAGMA journal_mode = DELETE", ignored);
+    }
+    logTried = false;
     sqlite3_close(db);
     db = nullptr;
 }
@@ -435,12 +481,16 @@ PrefsStore::OpenResult PrefsStore::PrepareSchema(std::string& why) {
     if (sqlite3_column_int64(count.Get(), 0) == 0) {
         // An empty file reads as an empty store; inspecting never writes.
         if (openMode == PrefsOpenMode::Inspect) return OpenResult::Ok;
-        std::string create = std::string("BEGIN IMMEDIATE; ") + CREATE_TABLE_SQL + "; " + CREATE_SUM_SQL +
-                             "; INSERT INTO prefs_sum (id, sum) VALUES (1, " + std::to_string(Checksum()) +
-                             "); PRAGMA user_version = " + std::to_string(SCHEMA_VERSION) + "; COMMIT;";
+        // An empty store has nothing to lose: its tables are written without waiting for the disk. A
+        // file that power loss leaves half made reads as damaged and is replaced by an empty one; the
+        // first flush syncs the whole file before anything of value is in it (UseWriteAheadLog).
+        std::string create = std::string("PRAGMA synchronous = OFF; BEGIN IMMEDIATE; ") + CREATE_TABLE_SQL + "; " +
+                             CREATE_SUM_SQL + "; INSERT INTO prefs_sum (id, sum) VALUES (1, " +
+                             std::to_string(Checksum()) + "); PRAGMA user_version = " +
+                             std::to_string(SCHEMA_VERSION) + "; COMMIT; PRAGMA synchronous = FULL;";
         if (Exec(db, create.c_str(), why)) return OpenResult::Ok;
         std::string ignored;
-        Exec(db, "ROLLBACK", ignored);
+        Exec(db, "ROLLBACK; PRAGMA synchronous = FULL", ignored);
         return OpenResult::Unusable;
     }
     Statement version(db, "PRAGMA user_version");
@@ -601,6 +651,11 @@ void PrefsStore::SetFloat(const std::string& key, float value) {
 }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    // A value written again unchanged (every periodic save) is not copied.
+    if (auto it = entries.find(key); it != entries.end()) {
+        const std::string* held = std::get_if<std::string>(&it->second.value);
+        if (held != nullptr && *held == value) return;
+    }
     Set(key, PrefValue(std::in_place_index<2>, value));
 }
 
@@ -675,6 +730,14 @@ bool PrefsStore::WriteChanges() {
         sqlite3_clear_bindings(stmt);
         return rc == SQLITE_DONE;
     };
+    // The log stays open after its file is gone, and a commit to it would reach nothing the game can
+    // read again.
+    std::error_code ec;
+    if (!fs::exists(filePath, ec)) {
+        log::Error("prefs: saving to {} failed: the file is gone", filePath.string());
+        return false;
+    }
+    UseWriteAheadLog();
     bool ok = Exec(db, "BEGIN IMMEDIATE", why);
     if (ok && needsUpgrade)
         ok = Exec(db, (std::string(CREATE_SUM_SQL) + "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION)).c_str(),
@@ -701,13 +764,17 @@ bool PrefsStore::WriteChanges() {
         }
         ok = stepOnce(upsertStmt);
     }
+    // Prepared at the first flush: a file from before the checksum has its table only from then on.
+    if (ok && sumStmt == nullptr &&
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs_sum (id, sum) VALUES (1, ?1)", -1, &sumStmt,
+                           nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        ok = false;
+    }
     if (ok) {
         // What memory holds now is what the file holds once this commits.
-        Statement sum(db, "INSERT OR REPLACE INTO prefs_sum (id, sum) VALUES (1, ?1)");
-        ok = sum.Ok();
-        if (ok) sqlite3_bind_int64(sum.Get(), 1, Checksum());
-        ok = ok && sum.Step() == SQLITE_DONE;
-        if (!ok) why = sqlite3_errmsg(db);
+        sqlite3_bind_int64(sumStmt, 1, Checksum());
+        ok = stepOnce(sumStmt);
     }
     if (ok) ok = Exec(db, "COMMIT", why);
     if (ok) {

@@ -137,6 +137,7 @@ private:
     void KeepCopy();
     OpenResult PrepareSchema(std::string& why);
     OpenResult LoadRows(std::string& why);
+    void UseWriteAheadLog();
     void CloseDatabase();
     bool WriteChanges();
     void RememberFile();
@@ -150,6 +151,8 @@ private:
     PrefsOpenFailure failure = PrefsOpenFailure::None;
     // The file's schema version predates the checksum; the next flush brings it up to date.
     bool needsUpgrade = false;
+    // The change to a write-ahead log was tried since the file was opened (UseWriteAheadLog).
+    bool logTried = false;
     std::filesystem::path filePath;
     std::map<std::string, Entry, std::less<>> entries;
     // Keys removed since the last flush (those that are set again are also in `entries`).
@@ -168,6 +171,7 @@ private:
     uint64_t fileInode = 0;
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* deleteStmt = nullptr;
+    sqlite3_stmt* sumStmt = nullptr;
 };
 
 // The first free name of the form `<file>.broken-20261223T101500Z` for `when` (UTC), with "-2", "-3",
