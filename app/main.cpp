@@ -1,14 +1,12 @@
 // Quayside: the desktop window plays the game; --headless runs it for tests and automation;
 // "quayside prefs ..." reads and edits a save.
 
-#include "engine/core/Log.h"
+#include "platform/GameCommandLine.h"
 #include "platform/PrefsTool.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/sdl/WindowRunner.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -30,23 +28,6 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
     return w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
-// A number of seconds: finite, at least `min` (or more than it when `open`), at most `max`. CLI11's own
-// number checks let NaN through.
-CLI::Validator Seconds(double min, bool open, double max, const std::string& range) {
-    return CLI::Validator(
-        [=](std::string& text) -> std::string {
-            double v = 0;
-            const char* end = text.data() + text.size();
-            auto [ptr, ec] = std::from_chars(text.data(), end, v);
-            bool ok = !text.empty() && ec == std::errc() && ptr == end && std::isfinite(v) &&
-                      (open ? v > min : v >= min) && v <= max;
-            // A delta must stay a positive float, the type the frame runs with.
-            if (ok && open && !(static_cast<float>(v) > 0)) ok = false;
-            return ok ? std::string() : "takes seconds " + range + ", not \"" + qs::log::Printable(text) + "\"";
-        },
-        "SECONDS " + range);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +39,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Quayside, an idle container-port game"};
     HeadlessOptions options;
     bool headless = false, fullscreen = false, offscreen = false;
-    std::string dataDir, contentDir, screen, logLevel = "info", script;
+    std::string dataDir, contentDir, screen, script;
     app.add_flag("--headless", headless, "Run without a window on a virtual screen");
     app.add_flag("--fullscreen", fullscreen, "Play full screen (window)");
     app.add_flag("--offscreen", offscreen,
@@ -66,53 +47,27 @@ int main(int argc, char** argv) {
     app.add_option("--script", script, "Script of commands to run (a file, or - for standard input)");
     const double maxSeconds = 1e9;
     app.add_option("--dt", options.dt, "Fixed frame delta in seconds (headless), more than 0 and at most 1")
-        ->check(Seconds(0, true, 1, "more than 0 and at most 1"));
+        ->check(SecondsValidator(0, true, 1, "more than 0 and at most 1"));
     app.add_option("--seconds", options.seconds, "Seconds of game time to run without a script")
-        ->check(Seconds(0, false, maxSeconds, "from 0 to 1000000000"));
+        ->check(SecondsValidator(0, false, maxSeconds, "from 0 to 1000000000"));
     app.add_option("--data-dir", dataDir, "Folder of the save (default: the user's data folder)")
         ->check(CLI::Validator(
             [](std::string& text) { return text.empty() ? std::string("needs a folder, not \"\"") : std::string(); },
             "DIR"));
     app.add_option("--content-dir", contentDir, "Folder of the game's content");
-    std::string seed;
-    app.add_option("--seed", seed, "Seed of the random numbers, a whole number from 0 to 18446744073709551615")
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                uint64_t value = 0;
-                const char* end = text.data() + text.size();
-                auto [ptr, ec] = std::from_chars(text.data(), end, value);
-                if (!text.empty() && ec == std::errc() && ptr == end) return std::string();
-                return "takes a whole number from 0 to 18446744073709551615, not \"" + qs::log::Printable(text) +
-                       "\"";
-            },
-            "N"));
     app.add_option("--screen", screen, "Screen size WxH: pixels headless, window points (default 540x960)");
-    std::string ads = "ready";
-    float adSeconds = 0;
-    app.add_option("--ads", ads, "Adverts: ready, none (never loaded) or fail (fail to show)")
-        ->check(CLI::IsMember({"ready", "none", "fail"}));
-    app.add_option("--ad-seconds", adSeconds,
-                   "Seconds a simulated advert plays (default 0 headless, 3 windowed)")
-        ->check(Seconds(0, false, 3600, "from 0 to 3600"));
-    std::string lang;
-    app.add_option("--lang", lang, "Language of the screens: en or zh (default: the system's)")
-        ->check(CLI::IsMember({"en", "zh"}));
-    app.add_option("--log-level", logLevel, "Lowest log level printed: info, warn or error")
-        ->check(CLI::IsMember({"info", "warn", "warning", "error"}));
+    GameCommandLine gameOptions;
+    gameOptions.AddTo(app, "Seconds a simulated advert plays (default 0 headless, 3 windowed)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : EXIT_USAGE;
     }
 
-    if (!seed.empty()) std::from_chars(seed.data(), seed.data() + seed.size(), options.game.seed);
     if (app.count("--data-dir") > 0) options.game.dataDir = dataDir;
     if (!contentDir.empty()) options.game.contentDir = contentDir;
     if (!script.empty()) options.script = script;
-    qs::log::ParseLevel(logLevel, options.game.logLevel);
-    qs::ParseAdMode(ads, options.game.adMode);
-    options.game.adSeconds = adSeconds;
-    if (!lang.empty()) options.game.language = LangMgr::Parse(lang);
+    gameOptions.ApplyTo(options.game);
 
     if (!headless) {
         WindowOptions window;
@@ -120,7 +75,7 @@ int main(int argc, char** argv) {
         window.script = options.script;
         window.fullscreen = fullscreen;
         window.offscreen = offscreen;
-        if (app.count("--ad-seconds") == 0) window.game.adSeconds = 3;
+        if (!gameOptions.AdSecondsGiven()) window.game.adSeconds = 3;
         if (!screen.empty() && !ParseScreen(screen, window.width, window.height)) {
             std::cerr << "quayside: --screen takes WxH, such as 540x960" << std::endl;
             return EXIT_USAGE;
