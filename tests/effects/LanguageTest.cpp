@@ -10,15 +10,16 @@
 #include "persistence/D2TableMgr.h"
 #include "persistence/RefDataMgr.h"
 #include "persistence/RefLanguage.h"
+#include "support/EnvVar.h"
 #include "template/LangMgr.h"
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace {
 
 using namespace gametest;
+using testsupport::EnvVar;
 
 constexpr const char* TABLE = "texts\n"
                               "Key\tCN\n"
@@ -42,26 +43,6 @@ protected:
     static std::string Text(std::string_view key) { return LangMgr::Instance().GetText(key); }
 
     qs::LogCapture log;
-};
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, std::optional<std::string> value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        Set(value);
-    }
-    ~EnvVar() { Set(previous); }
-
-private:
-    void Set(const std::optional<std::string>& value) {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    const char* name;
-    std::optional<std::string> previous;
 };
 
 } // namespace
@@ -112,7 +93,7 @@ TEST_F(Languages, TheSystemsLocaleChoosesTheLanguage) {
     for (const Case& c : cases)
         EXPECT_EQ(LangMgr::FromLocaleName(c.locale), c.language) << c.locale;
 
-    EnvVar all("LC_ALL", ""), messages("LC_MESSAGES", std::nullopt), lang("LANG", "zh_CN.UTF-8");
+    EnvVar all("LC_ALL", ""), messages("LC_MESSAGES", nullptr), lang("LANG", "zh_CN.UTF-8");
     EXPECT_EQ(LangMgr::FromEnvironment(), Language::ChineseSimplified) << "an empty LC_ALL does not count";
     {
         EnvVar english("LC_MESSAGES", "en_GB.UTF-8");
@@ -120,7 +101,7 @@ TEST_F(Languages, TheSystemsLocaleChoosesTheLanguage) {
         EnvVar chinese("LC_ALL", "zh_CN.UTF-8");
         EXPECT_EQ(LangMgr::FromEnvironment(), Language::ChineseSimplified) << "LC_ALL comes first";
     }
-    EnvVar none("LANG", std::nullopt);
+    EnvVar none("LANG", nullptr);
     EXPECT_EQ(LangMgr::FromEnvironment(), Language::English);
 
     EXPECT_EQ(LangMgr::Parse("zh"), Language::ChineseSimplified);

@@ -1,55 +1,73 @@
 #include "engine/prefs/DataDir.h"
 
 #include "prefs/TempFolder.h"
+#include "support/EnvVar.h"
 
 #include <gtest/gtest.h>
-#include <optional>
+#include <sys/stat.h>
 
 using namespace qs;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets or clears an environment variable for the scope of a test and puts the old value back.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvOverride() {
-        if (previous)
-            setenv(name, previous->c_str(), 1);
-        else
-            unsetenv(name);
-    }
+using testsupport::EnvVar;
 
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
-TEST(DataDir, DefaultFollowsXdgDataHomeThenHome) {
+// Each folder follows its own XDG variable, else its place under the home folder; the other
+// variable is set to show that it plays no part.
+TEST(DataDir, DataAndCacheFollowTheirXdgVariableThenHome) {
     struct Case {
+        fs::path (*folder)();
+        const char* variable;
+        const char* other;
         const char* xdg;
-        const char* home;
         const char* expected;
     };
     const Case cases[] = {
-        {"/data/xdg", "/home/ann", "/data/xdg/quayside"},
-        {nullptr, "/home/ann", "/home/ann/.local/share/quayside"},
-        {"", "/home/ann", "/home/ann/.local/share/quayside"},
+        {DefaultDataDir, "XDG_DATA_HOME", "XDG_CACHE_HOME", "/data/xdg", "/data/xdg/quayside"},
+        {DefaultDataDir, "XDG_DATA_HOME", "XDG_CACHE_HOME", nullptr, "/home/ann/.local/share/quayside"},
+        {DefaultDataDir, "XDG_DATA_HOME", "XDG_CACHE_HOME", "", "/home/ann/.local/share/quayside"},
         // Relative XDG paths are invalid and ignored.
-        {"relative/xdg", "/home/ann", "/home/ann/.local/share/quayside"},
+        {DefaultDataDir, "XDG_DATA_HOME", "XDG_CACHE_HOME", "relative/xdg", "/home/ann/.local/share/quayside"},
+        {DefaultCacheDir, "XDG_CACHE_HOME", "XDG_DATA_HOME", "/data/cache", "/data/cache/quayside"},
+        {DefaultCacheDir, "XDG_CACHE_HOME", "XDG_DATA_HOME", nullptr, "/home/ann/.cache/quayside"},
+        {DefaultCacheDir, "XDG_CACHE_HOME", "XDG_DATA_HOME", "", "/home/ann/.cache/quayside"},
+        {DefaultCacheDir, "XDG_CACHE_HOME", "XDG_DATA_HOME", "relative/cache", "/home/ann/.cache/quayside"},
     };
     for (const Case& c : cases) {
-        EnvOverride xdg("XDG_DATA_HOME", c.xdg);
-        EnvOverride home("HOME", c.home);
-        EXPECT_EQ(DefaultDataDir(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+        EnvVar xdg(c.variable, c.xdg);
+        EnvVar other(c.other, "/elsewhere");
+        EnvVar home("HOME", "/home/ann");
+        EXPECT_EQ(c.folder(), fs::path(c.expected)) << c.variable << "=" << (c.xdg ? c.xdg : "(unset)");
     }
+}
+
+// Folders the game makes for its cache are the user's alone; one the user made keeps its mode.
+TEST(DataDir, EnsureCacheMakesPrivateFoldersAndRejectsAFile) {
+    TempFolder folder;
+    const auto modeOf = [](const fs::path& p) {
+        struct stat st {};
+        return stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+    };
+    fs::create_directory(folder.Path() / "home");
+    fs::permissions(folder.Path() / "home", fs::perms(0755));
+    const fs::path cache = folder.Path() / "home" / ".cache" / "quayside";
+    std::string error;
+    ASSERT_TRUE(EnsureCacheDir(cache, error)) << error;
+    EXPECT_TRUE(fs::is_directory(cache));
+    EXPECT_EQ(modeOf(cache), 0700u);
+    EXPECT_EQ(modeOf(cache.parent_path()), 0700u);
+    EXPECT_EQ(modeOf(folder.Path() / "home"), 0755u);
+    EXPECT_TRUE(EnsureCacheDir(cache, error)) << error;
+
+    const fs::path file = folder.Path() / "plain";
+    WriteBytes(file, "x");
+    EXPECT_FALSE(EnsureCacheDir(file / "quayside", error));
+    EXPECT_EQ(error, "cannot create cache folder " + (file / "quayside").string() + ": Not a directory");
+    EXPECT_FALSE(EnsureCacheDir(file, error));
+    EXPECT_EQ(error, "cache folder " + file.string() + " is not a folder");
+    EXPECT_FALSE(EnsureCacheDir({}, error));
+    EXPECT_EQ(error, "no cache folder: neither XDG_CACHE_HOME nor HOME is set");
 }
 
 TEST(DataDir, EnsureCreatesNestedFoldersAndRejectsAFile) {

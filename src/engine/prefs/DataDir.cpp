@@ -6,15 +6,19 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace qs {
+namespace {
 
-fs::path DefaultDataDir() {
-    // Relative values of XDG_DATA_HOME are invalid and ignored, as the XDG base directory rules ask.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+// The game's folder under the base folder `xdgVariable` names, else under `homeRelative` in the home
+// folder; empty when there is no home folder.
+fs::path UserDir(const char* xdgVariable, const fs::path& homeRelative) {
+    // Relative values of the XDG variables are invalid and ignored, as the XDG base directory rules ask.
+    const char* xdg = std::getenv(xdgVariable);
     if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "quayside";
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] == '\0') {
@@ -22,7 +26,17 @@ fs::path DefaultDataDir() {
         home = account != nullptr ? account->pw_dir : nullptr;
     }
     if (home == nullptr || home[0] == '\0') return {};
-    return fs::path(home) / ".local" / "share" / "quayside";
+    return fs::path(home) / homeRelative / "quayside";
+}
+
+} // namespace
+
+fs::path DefaultDataDir() {
+    return UserDir("XDG_DATA_HOME", fs::path(".local") / "share");
+}
+
+fs::path DefaultCacheDir() {
+    return UserDir("XDG_CACHE_HOME", ".cache");
 }
 
 bool EnsureDataDir(const fs::path& dir, std::string& error) {
@@ -38,6 +52,28 @@ bool EnsureDataDir(const fs::path& dir, std::string& error) {
     }
     if (!fs::is_directory(dir, ec)) {
         error = "data folder " + dir.string() + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
+bool EnsureCacheDir(const fs::path& dir, std::string& error) {
+    if (dir.empty()) {
+        error = "no cache folder: neither XDG_CACHE_HOME nor HOME is set";
+        return false;
+    }
+    // Folder by folder, so that each one made here is the user's alone, as the XDG rules ask.
+    fs::path at;
+    for (const fs::path& part : dir) {
+        at /= part;
+        if (mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot create cache folder " + dir.string() + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "cache folder " + dir.string() + " is not a folder";
         return false;
     }
     return true;

@@ -1,10 +1,13 @@
 #include "platform/render/FontAtlas.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -81,10 +84,11 @@ std::vector<uint32_t> MappedCodepoints(const stbtt_fontinfo& info, const std::ve
     return out;
 }
 
-// The baked atlas is kept beside the regular face (FILE.sdf-cache), so only the first start after the
-// fonts or the baking change pays for the distance fields. Its key covers both font files, the baking
-// constants and the layout of what is stored; a cache that does not match is baked over. The fallback
-// face is never in it: it is baked at run time, when a text first needs it.
+// The baked atlas is kept in the user's cache folder (REGULAR.ttf.sdf-cache), so only the first start
+// after the fonts or the baking change pays for the distance fields; the content folder may be
+// read-only. Its key covers both font files, the baking constants and the layout of what is stored; a
+// cache that does not match is baked over. The fallback face is never in it: it is baked at run time,
+// when a text first needs it.
 constexpr char CACHE_MAGIC[8] = {'Q', 'S', 'S', 'D', 'F', 'A', 'T', '2'};
 
 uint64_t Fnv1a(uint64_t h, const void* data, size_t size) {
@@ -94,10 +98,23 @@ uint64_t Fnv1a(uint64_t h, const void* data, size_t size) {
     return h;
 }
 
+// The cache file for these fonts, its folder made when missing; empty when there is no folder to keep
+// it in, which is said in one info line: the atlas is then baked at every start.
 std::filesystem::path CachePath(const std::filesystem::path& regularFile) {
-    std::filesystem::path p = regularFile;
-    p += ".sdf-cache";
-    return p;
+#ifdef __EMSCRIPTEN__
+    // The browser's file system lives in the page's memory and is gone with it: a cache there would
+    // only cost its write.
+    (void)regularFile;
+    return {};
+#else
+    const std::filesystem::path dir = DefaultCacheDir();
+    std::string error;
+    if (!EnsureCacheDir(dir, error)) {
+        log::Info("font: {}; the font's atlas is baked at every start", error);
+        return {};
+    }
+    return dir / (regularFile.filename().string() + ".sdf-cache");
+#endif
 }
 
 template <typename T>
@@ -269,14 +286,18 @@ bool FontAtlas::LoadCache(const std::filesystem::path& file, uint64_t key) {
     return true;
 }
 
-void FontAtlas::SaveCache(const std::filesystem::path& file, uint64_t key) const {
+bool FontAtlas::SaveCache(const std::filesystem::path& file, uint64_t key, std::string& error) const {
     // Written aside and moved into place, so a reader (or another process baking at the same time)
     // never sees half a file.
     std::filesystem::path part = file;
     part += "." + std::to_string(getpid()) + ".part";
+    std::error_code ec;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return;
+        if (!out) {
+            error = "cannot write " + part.string() + ": " + std::strerror(errno);
+            return false;
+        }
         out.write(CACHE_MAGIC, sizeof CACHE_MAGIC);
         Put(out, key);
         const int32_t dims[5] = {sheet.width, sheet.height, sheet.shelfX, sheet.shelfY, sheet.shelfHeight};
@@ -288,11 +309,20 @@ void FontAtlas::SaveCache(const std::filesystem::path& file, uint64_t key) const
             PutVector(out, f.kerning);
         }
         PutVector(out, sheet.pixels);
-        if (!out) return;
+        out.close();
+        if (!out) {
+            error = "cannot write " + part.string() + ": " + std::strerror(errno);
+            std::filesystem::remove(part, ec);
+            return false;
+        }
     }
-    std::error_code ec;
     std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
+    if (ec) {
+        error = "cannot move " + part.string() + " to " + file.string() + ": " + ec.message();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
 }
 
 bool FontAtlas::Build(const std::filesystem::path& regularFile, const std::filesystem::path& boldFile,
@@ -304,14 +334,17 @@ bool FontAtlas::Build(const std::filesystem::path& regularFile, const std::files
     std::vector<unsigned char> regular, bold;
     const bool readable = ReadFile(regularFile, regular) && ReadFile(boldFile, bold);
     const uint64_t key = readable ? CacheKey(regular, bold) : 0;
-    if (readable && LoadCache(CachePath(regularFile), key)) {
+    const std::filesystem::path cache = readable ? CachePath(regularFile) : std::filesystem::path();
+    if (!cache.empty() && LoadCache(cache, key)) {
         built = true;
         return true;
     }
     sheet.Reset(FIRST_ROWS);
     if (!BakeFace(regularFile, faces[0], error) || !BakeFace(boldFile, faces[1], error)) return false;
     built = true;
-    if (readable) SaveCache(CachePath(regularFile), key);
+    std::string cacheError;
+    if (!cache.empty() && !SaveCache(cache, key, cacheError))
+        log::Info("font: {}; the font's atlas is baked at every start", cacheError);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bundled DejaVu faces (regular and bold) as one signed-distance-field atlas, baked with
-// stb_truetype when the renderer starts (or read back from the cache file the first bake left beside
-// the regular face). A distance field stays crisp from small labels to the
+// stb_truetype when the renderer starts (or read back from the file the first bake left in the user's
+// cache folder, `DefaultCacheDir()`). A distance field stays crisp from small labels to the
 // loading title, and gives the outlines of world texts for free. Metrics are in em units (multiply
 // by the font size in pixels); the atlas is one 8-bit channel, 0.5 on the glyph's edge. This part
 // needs no GL: the renderer uploads `Pixels()` whenever `Dirty()` says they changed.
@@ -109,10 +109,10 @@ private:
     static int Index(FontFace f) { return f == FontFace::Bold ? 1 : 0; }
     static BakeResult BakeGlyph(const stbtt_fontinfo& info, uint32_t codepoint, Sheet& sheet, Glyph& out);
     bool BakeFace(const std::filesystem::path& file, Face& face, std::string& error);
-    // The baked faces, kept beside the regular face between runs.
+    // The baked faces, kept in the user's cache folder between runs.
     static uint64_t CacheKey(const std::vector<unsigned char>& regular, const std::vector<unsigned char>& bold);
     bool LoadCache(const std::filesystem::path& file, uint64_t key);
-    void SaveCache(const std::filesystem::path& file, uint64_t key) const;
+    bool SaveCache(const std::filesystem::path& file, uint64_t key, std::string& error) const;
     static const Glyph* FindIn(const std::vector<Extra>& list, uint32_t codepoint);
     // The glyph as stored, or null when the atlas lacks it.
     const Glyph* Find(const Face& face, uint32_t codepoint) const;
