@@ -2,20 +2,20 @@
 // clips and controllers. The first byte picks the kind; the rest is the file.
 
 #include "FuzzInput.h"
-#include "FuzzTempDir.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/content/Content.h"
 #include "engine/content/Template.h"
 #include "frame/GameComponents.h"
+#include "support/TempDir.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-const fuzz::TempDir& Root() {
-    static const fuzz::TempDir root("qs-fuzz-content");
+const testsupport::TempDir& Root() {
+    static const testsupport::TempDir root("qs-fuzz-content");
     return root;
 }
 

@@ -2,14 +2,14 @@
 // game opens it (which moves a damaged file aside and may fall back to a last good copy), then read.
 
 #include "FuzzInput.h"
-#include "FuzzTempDir.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLog quiet;
-    static const fuzz::TempDir dir("qs-fuzz-prefs");
+    static const testsupport::TempDir dir("qs-fuzz-prefs");
     fuzz::Input input(data, size);
     const uint8_t how = input.Take<uint8_t>();
     const std::string_view file = input.Rest();

@@ -3,7 +3,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/loop/PlayerLoop.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 
@@ -21,7 +21,7 @@ protected:
         AnimFixture::SetUp();
         RegisterAnimationComponents();
         oldRoot = Content::Root();
-        Content::SetRoot(dir.path());
+        Content::SetRoot(dir.Path());
         Write("AnimationClip/crane_01_Get.json",
               R"({"name": "crane_01_Get", "length": 1, "loop": true,
                 "events": [{"time": 0.5, "function": "Got"}]})");
@@ -36,7 +36,7 @@ protected:
     }
 
     void Write(const std::string& path, const std::string& text) {
-        auto file = dir.path() / path;
+        auto file = dir.Path() / path;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         MakeLayerRoot();
-        SDKBundle::Init(data.path());
+        SDKBundle::Init(data.Path());
         ads = AdManager::Instance();
     }
 
@@ -30,7 +30,7 @@ protected:
     // Every analytics line written so far.
     std::vector<nlohmann::ordered_json> Lines() const {
         std::vector<nlohmann::ordered_json> lines;
-        std::ifstream in(data.path() / "analytics.jsonl");
+        std::ifstream in(data.Path() / "analytics.jsonl");
         for (std::string line; std::getline(in, line);)
             lines.push_back(nlohmann::ordered_json::parse(line));
         return lines;

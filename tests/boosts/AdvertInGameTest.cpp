@@ -9,7 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "frame/Singleton.h"
 #include "platform/GameHost.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 #include "ui/framework/UIRootTwoD.h"
 
 #include <fstream>
@@ -47,7 +47,7 @@ protected:
 TEST_F(AdvertInGameTest, PlaceholderCoversTheScreensForTheAdvertSecondsGivenAtStartUp) {
     qs::LogCapture log; // the launch scene's own lines are not what this test is about
     GameOptions options;
-    options.dataDir = data.path();
+    options.dataDir = data.Path();
     options.logLevel = qs::LogLevel::Error;
     options.adSeconds = 2;
     ASSERT_EQ(host.Start(options), EXIT_OK);
@@ -63,7 +63,7 @@ TEST_F(AdvertInGameTest, PlaceholderCoversTheScreensForTheAdvertSecondsGivenAtSt
     Run(0.5);
     EXPECT_EQ(done, 1);
 
-    std::ifstream in(data.path() / "analytics.jsonl");
+    std::ifstream in(data.Path() / "analytics.jsonl");
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("\"name\":\"ad_ADBoost_Reward_Done\""), std::string::npos) << all;
 }

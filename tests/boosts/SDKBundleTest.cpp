@@ -13,7 +13,7 @@ class SDKBundleTest : public AdTest {
 protected:
     std::vector<std::string> RawLines() const {
         std::vector<std::string> lines;
-        std::ifstream in(data.path() / "analytics.jsonl");
+        std::ifstream in(data.Path() / "analytics.jsonl");
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
@@ -64,7 +64,7 @@ TEST_F(SDKBundleTest, EachEventIsOneJsonLineOfTimeNameAndArguments) {
 TEST_F(SDKBundleTest, EventsAreAppendedToWhatEarlierRunsWrote) {
     SDKBundle::TrackDesignEvent("first");
     qs::Analytics::Instance().Close();
-    SDKBundle::Init(data.path());
+    SDKBundle::Init(data.Path());
     SDKBundle::TrackDesignEvent("second");
     EXPECT_EQ(Events(), (std::vector<std::string>{"first", "second"}));
 }

@@ -33,7 +33,7 @@ protected:
         {
             // The tutorial's hand window would hold the camera still.
             qs::PrefsStore seed;
-            ASSERT_TRUE(seed.Open(data.path()));
+            ASSERT_TRUE(seed.Open(data.Path()));
             seed.SetInt("Guide__GuideOver", 1);
             ASSERT_TRUE(seed.SaveAll());
         }

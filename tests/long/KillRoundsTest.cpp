@@ -127,7 +127,7 @@ std::string RoundScript(std::mt19937_64& rng, bool longRound) {
 }
 
 std::vector<std::string> GameArgs(const TempDir& data) {
-    std::vector<std::string> args = {QS_BINARY, "--headless", "--data-dir", data.str(), "--script", "-"};
+    std::vector<std::string> args = {QS_BINARY, "--headless", "--data-dir", data.Str(), "--script", "-"};
     args.insert(args.end(), Flags().begin(), Flags().end());
     return args;
 }
@@ -153,7 +153,7 @@ json Restart(const TempDir& data) {
 TEST(KillRounds, SaveAlwaysLoadsAndLosesAtMostTenSecondsOfPlay) {
     TempDir data;
     // Gold enough for every button and the second port, so the rounds buy, merge and travel.
-    ASSERT_EQ(RunGame({"prefs", "set", "Currency__Gold", "string", "300000", "--data-dir", data.str()}).exitCode, 0);
+    ASSERT_EQ(RunGame({"prefs", "set", "Currency__Gold", "string", "300000", "--data-dir", data.Str()}).exitCode, 0);
     json before = Restart(data);
     std::mt19937_64 rng(20261224);
     double mostLost = 0;
@@ -164,7 +164,7 @@ TEST(KillRounds, SaveAlwaysLoadsAndLosesAtMostTenSecondsOfPlay) {
         const std::string script = RoundScript(rng, longRound);
 
         TempDir copy;
-        fs::copy(data.path(), copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(data.Path(), copy.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         std::vector<std::string> refArgs = GameArgs(copy);
         refArgs.erase(refArgs.begin());
         const auto started = std::chrono::steady_clock::now();

@@ -232,7 +232,7 @@ protected:
 
 TEST_F(Soak, EightHoursOfPlayBookAllTheMoneyAndStayWithinBounds) {
     GameOptions options;
-    options.dataDir = data.path();
+    options.dataDir = data.Path();
     options.logLevel = qs::LogLevel::Error;
     options.seed = 8;
     ASSERT_EQ(host.Start(options), EXIT_OK);
@@ -310,7 +310,7 @@ TEST_F(Soak, EightHoursOfPlayBookAllTheMoneyAndStayWithinBounds) {
     // What was played is what the next start finds.
     const double gold = CurrencyMgr::Instance().Gold();
     ASSERT_EQ(host.Quit(), EXIT_OK);
-    auto r = testsupport::RunGame({"prefs", "get", "Currency__Gold", "--data-dir", data.str()});
+    auto r = testsupport::RunGame({"prefs", "get", "Currency__Gold", "--data-dir", data.Str()});
     EXPECT_EQ(r.out, FormatDouble(gold) + "\n") << r.err;
 }
 

@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "persistence/SaveTestEnum.h"
-#include "prefs/TempFolder.h"
+#include "support/TempDir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
 using namespace qs;
+using testsupport::TempDir;
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST_F(LocalSaveTest, DefaultThatIsNotANameGivesTheFirstValue) {
 }
 
 TEST_F(LocalSaveTest, SaveAllFlushesTheGameStore) {
-    TempFolder folder;
+    TempDir folder;
     PrefsStore& store = PrefsStore::Instance();
     ASSERT_TRUE(store.Open(folder.Path()));
     LocalSave::SetDouble("Currency__Gold", 150.25);

@@ -5,7 +5,7 @@
 #include "port/CraneView.h"
 #include "port/MsgJournal.h"
 #include "port/PortFixture.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,12 +16,12 @@ class CraneAddMerge : public PortFixture {
 protected:
     void SetUp() override {
         PortFixture::SetUp();
-        qs::Analytics::Instance().Open(data.path() / "analytics.jsonl");
+        qs::Analytics::Instance().Open(data.Path() / "analytics.jsonl");
     }
     // The arguments of every "UnlockNewCrane" event so far.
     std::vector<nlohmann::json> UnlockEvents() const {
         std::vector<nlohmann::json> out;
-        std::ifstream in(data.path() / "analytics.jsonl");
+        std::ifstream in(data.Path() / "analytics.jsonl");
         for (std::string line; std::getline(in, line);) {
             nlohmann::json j = nlohmann::json::parse(line);
             if (j["name"] == "UnlockNewCrane") out.push_back(j["args"]);

@@ -1,17 +1,18 @@
 #include "engine/prefs/DataDir.h"
 
-#include "prefs/TempFolder.h"
 #include "support/EnvVar.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace qs;
+using testsupport::EnvVar;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-using testsupport::EnvVar;
 
 // Each folder follows its own XDG variable, else its place under the home folder; the other
 // variable is set to show that it plays no part.
@@ -44,7 +45,7 @@ TEST(DataDir, DataAndCacheFollowTheirXdgVariableThenHome) {
 
 // Folders the game makes for its cache are the user's alone; one the user made keeps its mode.
 TEST(DataDir, EnsureCacheMakesPrivateFoldersAndRejectsAFile) {
-    TempFolder folder;
+    TempDir folder;
     const auto modeOf = [](const fs::path& p) {
         struct stat st {};
         return stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
@@ -71,7 +72,7 @@ TEST(DataDir, EnsureCacheMakesPrivateFoldersAndRejectsAFile) {
 }
 
 TEST(DataDir, EnsureCreatesNestedFoldersAndRejectsAFile) {
-    TempFolder folder;
+    TempDir folder;
     fs::path nested = folder.Path() / "a" / "b" / "quayside";
     std::string error;
     EXPECT_TRUE(EnsureDataDir(nested, error)) << error;
@@ -89,7 +90,7 @@ TEST(DataDir, EnsureCreatesNestedFoldersAndRejectsAFile) {
 // flock locks belong to an open file description, so two locks of one process conflict like two
 // processes would.
 TEST(DataDirLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
-    TempFolder folder;
+    TempDir folder;
     DataDirLock second;
     {
         DataDirLock first;
@@ -113,7 +114,7 @@ TEST(DataDirLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
 
 // The lock is the folder's own: no file in it, deleted while a game runs, lets a second holder in.
 TEST(DataDirLock, DeletingEveryFileOfTheFolderKeepsItLocked) {
-    TempFolder folder;
+    TempDir folder;
     WriteBytes(folder.Path() / "quayside.lock", "");
     DataDirLock first;
     ASSERT_TRUE(first.Acquire(folder.Path())) << first.Error();
@@ -126,7 +127,7 @@ TEST(DataDirLock, DeletingEveryFileOfTheFolderKeepsItLocked) {
 }
 
 TEST(DataDirLock, MissingFolderIsAnErrorNotInUse) {
-    TempFolder folder;
+    TempDir folder;
     DataDirLock lock;
     fs::path missing = folder.Path() / "missing";
     EXPECT_FALSE(lock.Acquire(missing));

@@ -1,15 +1,16 @@
 // A store whose file is removed or replaced while it is open: SQLite alone would refuse to write (or
 // write to a file nobody can reach), so the store writes every value it holds to a file at its path.
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+using testsupport::TempDir;
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(PrefsStoreFileGone, NextFlushWritesEveryValueToAFileAtThePath) {
     };
     for (const Gone& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder dir;
+        TempDir dir;
         qs::PrefsStore store;
         ASSERT_TRUE(store.Open(dir.Path()));
         store.SetInt("kept", 7);
@@ -59,7 +60,7 @@ TEST(PrefsStoreFileGone, NextFlushWritesEveryValueToAFileAtThePath) {
 
 // Until the folder is back the flush fails, saying why, and keeps every change for the next one.
 TEST(PrefsStoreFileGone, FolderGoneFailsUntilItIsBack) {
-    TempFolder root;
+    TempDir root;
     const fs::path dir = root.Path() / "data";
     fs::create_directories(dir);
     qs::PrefsStore store;

@@ -1,7 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "engine/core/Log.h"
-#include "prefs/TempFolder.h"
+#include "support/TempDir.h"
 
 #include <climits>
 #include <cmath>
@@ -11,6 +11,9 @@
 #include <sqlite3.h>
 
 using namespace qs;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+using testsupport::ReadBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,7 +43,7 @@ protected:
         ASSERT_TRUE(store.Open(folder.Path()));
     }
 
-    TempFolder folder;
+    TempDir folder;
     PrefsStore store;
 };
 
@@ -273,7 +276,7 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
     const std::regex brokenName(R"(prefs\.sqlite\.broken-\d{8}T\d{6}Z)");
     for (const DamagedCase& c : DAMAGED_CASES) {
         SCOPED_TRACE(c.name);
-        TempFolder caseFolder;
+        TempDir caseFolder;
         fs::path file = caseFolder.Path() / PrefsStore::FILE_NAME;
         c.make(file);
         if (HasFatalFailure()) return;
@@ -370,7 +373,7 @@ const LaterDamage LATER_DAMAGE[] = {
 TEST_F(PrefsStoreTest, DamagedFileFallsBackToTheCopyKeptAtTheLastCleanStart) {
     for (const LaterDamage& c : LATER_DAMAGE) {
         SCOPED_TRACE(c.name);
-        TempFolder caseFolder;
+        TempDir caseFolder;
         fs::path file = caseFolder.Path() / PrefsStore::FILE_NAME;
         fs::path copy = file.string() + PrefsStore::COPY_SUFFIX;
         PrefsStore s;
@@ -423,7 +426,7 @@ TEST_F(PrefsStoreTest, FileAndLogLeftByAKilledGameLoadWhole) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the browser's store keeps a rollback journal";
 #endif
-    TempFolder killed;
+    TempDir killed;
     ASSERT_TRUE(store.Open(folder.Path()));
     store.SetString("gold", "12345");
     for (int i = 0; i < 200; ++i)
@@ -529,7 +532,7 @@ TEST_F(PrefsStoreTest, InspectingChangesNothingAndReportsDamage) {
 }
 
 TEST(PrefsBrokenName, UsesUtcTimeAndCountsUpWhenTaken) {
-    TempFolder folder;
+    TempDir folder;
     fs::path file = folder.Path() / "prefs.sqlite";
     const std::time_t when = 1798020900; // 2026-12-23 10:15:00 UTC
     fs::path first = BrokenFilePath(file, when);

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PrefsStore.h"
-#include "prefs/TempFolder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <iterator>
@@ -11,6 +11,9 @@
 #include <sstream>
 
 using namespace qs;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+using testsupport::ReadBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,7 +36,7 @@ protected:
     }
     fs::path File() const { return folder.Path() / PrefsStore::FILE_NAME; }
 
-    TempFolder folder;
+    TempDir folder;
     LogCapture capture;
 };
 

@@ -21,13 +21,13 @@ class CameraScenario : public testing::Test {
 protected:
     void SetUp() override {
         data = std::make_unique<TempDir>();
-        auto r = RunGame({"prefs", "set", "Guide__GuideOver", "int", "1", "--data-dir", data->str()});
+        auto r = RunGame({"prefs", "set", "Guide__GuideOver", "int", "1", "--data-dir", data->Str()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
 
     // The `camera` of every state line that `script` prints after the start-up (one second).
     std::vector<json> Cameras(const std::string& script) {
-        auto r = RunGame({"--headless", "--data-dir", data->str(), "--log-level", "warn", "--script", "-"},
+        auto r = RunGame({"--headless", "--data-dir", data->Str(), "--log-level", "warn", "--script", "-"},
                          "wait 1\nstate\n" + script);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;

@@ -12,7 +12,7 @@
 #include "persistence/LocalSave.h"
 #include "platform/GameHost.h"
 #include "support/GameReset.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 
 #include <cctype>
 #include <cerrno>
@@ -189,7 +189,7 @@ protected:
 
 TEST_P(DiskTrouble, FailedFlushesSaySoPlayGoesOnAndTheNextGoodFlushWritesEverything) {
     disk = GetParam().make();
-    const std::string unavailable = disk->Prepare(root.path());
+    const std::string unavailable = disk->Prepare(root.Path());
     if (!unavailable.empty()) GTEST_SKIP() << GetParam().name << ": " << unavailable;
 
     GameOptions options;

@@ -37,7 +37,7 @@ protected:
     std::optional<std::string> OnDisk(const std::string& key) const {
         sqlite3* db = nullptr;
         std::optional<std::string> value;
-        std::filesystem::path file = data.path() / qs::PrefsStore::FILE_NAME;
+        std::filesystem::path file = data.Path() / qs::PrefsStore::FILE_NAME;
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* stmt = nullptr;
             sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
@@ -101,7 +101,7 @@ TEST_F(FlushInProcess, ChangesReachTheDiskWithinTenSecondsOfUnscaledTime) {
 }
 
 TEST_F(FlushInProcess, SaveThatFailsAtQuitGivesAFailedStatus) {
-    std::filesystem::remove_all(data.path());
+    std::filesystem::remove_all(data.Path());
     LocalSave::SetInt("probe", 5);
     qs::LogCapture capture;
     EXPECT_EQ(host.Quit(), EXIT_SAVE_FAILED);

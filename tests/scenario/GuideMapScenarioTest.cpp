@@ -21,7 +21,7 @@ class GuideMap : public testsupport::GameScriptTest {
 protected:
     static const json& Guide(const json& state) { return state["guide"]; }
     std::string Analytics() const {
-        std::ifstream in(data->path() / "analytics.jsonl");
+        std::ifstream in(data->Path() / "analytics.jsonl");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

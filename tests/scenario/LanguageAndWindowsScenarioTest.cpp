@@ -38,7 +38,7 @@ TEST_F(WindowsAndLanguage, InChineseTheLabelsReadInChineseAndTheNumbersStayAsThe
 TEST_F(WindowsAndLanguage, TheSystemsLocaleChoosesChineseUnlessTheOptionSaysEnglish) {
     auto run = [&](std::vector<std::string> options) {
         std::vector<std::string> args = {"/usr/bin/env", "LC_ALL=zh_CN.UTF-8", QS_BINARY, "--headless",
-                                         "--data-dir",   data->str(),          "--script", "-"};
+                                         "--data-dir",   data->Str(),          "--script", "-"};
         args.insert(args.end(), options.begin(), options.end());
         return testsupport::RunProcess(args, "wait 1\nui MainWindow Root/btnSell/btn/lbl\nstate\n");
     };
@@ -91,7 +91,7 @@ TEST_F(WindowsAndLanguage, AnUnknownWindowOrStateIsAScriptError) {
     };
     for (const Case& c : cases) {
         testsupport::ProcessResult r =
-            testsupport::RunGame({"--headless", "--data-dir", data->str(), "--script", "-"}, std::string(c.line) + "\n");
+            testsupport::RunGame({"--headless", "--data-dir", data->Str(), "--script", "-"}, std::string(c.line) + "\n");
         EXPECT_NE(r.exitCode, 0) << c.line;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << c.line << ": " << r.err;
     }

@@ -22,7 +22,7 @@ namespace {
 // reach the crash hook. Returns the state lines.
 std::vector<json> Play(const TempDir& data, const std::string& script) {
     auto r =
-        RunGame({"--headless", "--data-dir", data.str(), "--script", "-", "--log-level", "info"}, script);
+        RunGame({"--headless", "--data-dir", data.Str(), "--script", "-", "--log-level", "info"}, script);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("CrashCallBack :CarshCallBack"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("CrashCallBack :CarshHandle"), std::string::npos) << r.err;
@@ -182,7 +182,7 @@ TEST(PortScenario, SellingMovesTheMoneyIntoGoldAndEmptiesTheShips) {
 TEST(PortScenario, AStoredRosterIsPlacedGroupedByLevelFromTheFirstPlace) {
     TempDir data;
     auto set = RunGame({"prefs", "set", "Crane_World0__CraneData", "string", R"({"target":[2,0,1,0,2]})",
-                        "--data-dir", data.str()});
+                        "--data-dir", data.Str()});
     ASSERT_EQ(set.exitCode, 0) << set.err;
     std::vector<json> s = Play(data, "frames 5\nstate\nwait 20\nfocus 0\n");
     ASSERT_EQ(s.size(), 1u);
@@ -190,6 +190,6 @@ TEST(PortScenario, AStoredRosterIsPlacedGroupedByLevelFromTheFirstPlace) {
         s[0]["cranes"],
         json::parse(R"([{"level":2,"slot":0},{"level":2,"slot":1},{"level":0,"slot":2},{"level":0,"slot":3},
                               {"level":1,"slot":4}])"));
-    auto get = RunGame({"prefs", "get", "Crane_World0__CraneData", "--data-dir", data.str()});
+    auto get = RunGame({"prefs", "get", "Crane_World0__CraneData", "--data-dir", data.Str()});
     EXPECT_EQ(get.out, "{\"target\":[2,2,0,0,1]}\n") << "saved in its grouped order";
 }

@@ -31,7 +31,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 std::string Get(const TempDir& data, const std::string& key) {
-    auto r = RunGame({"prefs", "get", key, "--data-dir", data.str()});
+    auto r = RunGame({"prefs", "get", key, "--data-dir", data.Str()});
     return r.exitCode == 0 ? r.out : "(missing: " + r.err + ")";
 }
 
@@ -53,7 +53,7 @@ public:
 
 private:
     static std::vector<std::string> Args(const TempDir& data, const std::vector<std::string>& extra) {
-        std::vector<std::string> args = {QS_BINARY, "--headless", "--data-dir", data.str(), "--script", "-",
+        std::vector<std::string> args = {QS_BINARY, "--headless", "--data-dir", data.Str(), "--script", "-",
                                          "--log-level", "error"};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
@@ -108,7 +108,7 @@ TEST(SaveDurability, StdoutWithoutAReaderNeitherKillsNorStopsTheGame) {
     ASSERT_EQ(pipe(fds), 0);
     close(fds[0]);
     TempDir io;
-    fs::path in = io.path() / "in", err = io.path() / "err";
+    fs::path in = io.Path() / "in", err = io.Path() / "err";
     std::ofstream(in) << "state\nwait 20\nsell\nstate\nframes 1\nstate\n";
     pid_t pid = fork();
     if (pid == 0) {
@@ -117,7 +117,7 @@ TEST(SaveDurability, StdoutWithoutAReaderNeitherKillsNorStopsTheGame) {
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         // A closed pipe kills only a process that has not chosen otherwise; start as a shell would.
         signal(SIGPIPE, SIG_DFL);
-        execl(QS_BINARY, QS_BINARY, "--headless", "--data-dir", data.str().c_str(), "--script", "-",
+        execl(QS_BINARY, QS_BINARY, "--headless", "--data-dir", data.Str().c_str(), "--script", "-",
               "--log-level", "error", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -148,11 +148,11 @@ size_t Entries(const fs::path& dir) {
 
 TEST(SaveDurability, SaveOfANewerVersionStopsTheGameAndStaysAsItWas) {
     TempDir data;
-    ASSERT_EQ(RunGame({"prefs", "set", "Currency__Gold", "string", "777", "--data-dir", data.str()}).exitCode, 0);
-    fs::path file = data.path() / "prefs.sqlite";
+    ASSERT_EQ(RunGame({"prefs", "set", "Currency__Gold", "string", "777", "--data-dir", data.Str()}).exitCode, 0);
+    fs::path file = data.Path() / "prefs.sqlite";
     SetUserVersion(file, 9);
     const std::string original = ReadAll(file);
-    auto r = RunGame({"--headless", "--data-dir", data.str(), "--script", "-", "--log-level", "error"},
+    auto r = RunGame({"--headless", "--data-dir", data.Str(), "--script", "-", "--log-level", "error"},
                      "frames 5\nstate\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
@@ -161,16 +161,16 @@ TEST(SaveDurability, SaveOfANewerVersionStopsTheGameAndStaysAsItWas) {
                                        " was saved by a newer version of Quayside (schema version 9; this game "
                                        "reads up to 2); it is left as it is"});
     EXPECT_EQ(ReadAll(file), original);
-    EXPECT_EQ(Entries(data.path()), 1u) << "no copy, no moved file, no analytics";
+    EXPECT_EQ(Entries(data.Path()), 1u) << "no copy, no moved file, no analytics";
 }
 
 // Root writes through file modes, so the game runs as nobody on a folder it may read but not write.
 TEST(SaveDurability, SaveThatCannotBeWrittenStopsTheGameAndTheToolAndStaysAsItWas) {
     if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root and setpriv";
     TempDir data;
-    ASSERT_EQ(RunGame({"prefs", "set", "Currency__Gold", "string", "777", "--data-dir", data.str()}).exitCode, 0);
-    fs::path file = data.path() / "prefs.sqlite";
-    fs::permissions(data.path(), fs::perms(0755));
+    ASSERT_EQ(RunGame({"prefs", "set", "Currency__Gold", "string", "777", "--data-dir", data.Str()}).exitCode, 0);
+    fs::path file = data.Path() / "prefs.sqlite";
+    fs::permissions(data.Path(), fs::perms(0755));
     fs::permissions(file, fs::perms(0644));
     const std::string original = ReadAll(file);
     auto asNobody = [](std::vector<std::string> args) {
@@ -179,20 +179,20 @@ TEST(SaveDurability, SaveThatCannotBeWrittenStopsTheGameAndTheToolAndStaysAsItWa
         all.insert(all.end(), args.begin(), args.end());
         return testsupport::RunProcess(all, "frames 5\nstate\n");
     };
-    auto game = asNobody({"--headless", "--data-dir", data.str(), "--script", "-", "--log-level", "error"});
+    auto game = asNobody({"--headless", "--data-dir", data.Str(), "--script", "-", "--log-level", "error"});
     EXPECT_EQ(game.exitCode, 1) << game.err;
     EXPECT_EQ(game.out, "");
     ASSERT_EQ(Lines(game.err).size(), 1u) << game.err;
     EXPECT_TRUE(Lines(game.err)[0].starts_with("error: prefs: " + file.string() + " cannot be written (")) << game.err;
-    auto tool = asNobody({"prefs", "set", "Currency__Gold", "string", "1", "--data-dir", data.str()});
+    auto tool = asNobody({"prefs", "set", "Currency__Gold", "string", "1", "--data-dir", data.Str()});
     EXPECT_EQ(tool.exitCode, 1);
     ASSERT_EQ(Lines(tool.err).size(), 1u) << tool.err;
     EXPECT_TRUE(Lines(tool.err)[0].starts_with("prefs: " + file.string() + " cannot be written (")) << tool.err;
-    auto list = asNobody({"prefs", "get", "Currency__Gold", "--data-dir", data.str()});
+    auto list = asNobody({"prefs", "get", "Currency__Gold", "--data-dir", data.Str()});
     EXPECT_EQ(list.exitCode, 0) << "reading needs no writing: " << list.err;
     EXPECT_EQ(list.out, "777\n");
     EXPECT_EQ(ReadAll(file), original);
-    EXPECT_EQ(Entries(data.path()), 1u);
+    EXPECT_EQ(Entries(data.Path()), 1u);
 }
 
 // Only another process holding the folder is "in use"; any other failure to lock is told as it is.
@@ -200,10 +200,10 @@ TEST(SaveDurability, LockThatFailsForAnotherReasonSaysWhyAndExitsOne) {
     if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root and setpriv";
     TempDir data;
     // Nobody may pass through the folder but not open it.
-    fs::permissions(data.path(), fs::perms(0711));
+    fs::permissions(data.Path(), fs::perms(0711));
     auto r = testsupport::RunProcess({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                      QS_BINARY, "--headless", "--data-dir", data.str(), "--seconds", "1"});
+                                      QS_BINARY, "--headless", "--data-dir", data.Str(), "--seconds", "1"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(Lines(r.err), std::vector<std::string>{"error: cannot open the data folder " + data.str() +
+    EXPECT_EQ(Lines(r.err), std::vector<std::string>{"error: cannot open the data folder " + data.Str() +
                                                      " to lock it: Permission denied"});
 }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> Headless(const TempDir& data) {
-    return {"--headless", "--data-dir", data.str(), "--script", "-", "--log-level", "info"};
+    return {"--headless", "--data-dir", data.Str(), "--script", "-", "--log-level", "info"};
 }
 
 // Waits until the running game has written its first state line (it then holds the data folder).
@@ -44,25 +44,25 @@ TEST(StartupScenario, FreshDataFolderReachesMainWithinFiveFrames) {
     EXPECT_NEAR(state["time"].get<double>(), 5.0 / 60.0, 1e-6);
     EXPECT_NE(r.err.find(" Launch Awake Begin......"), std::string::npos);
     EXPECT_NE(r.err.find("RefDataMgr Init End!!!"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "prefs.sqlite"));
 }
 
 TEST(StartupScenario, SecondRunFindsWhatTheFirstWrote) {
     TempDir data;
     auto first = RunGame(Headless(data), "frames 5\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    auto list = RunGame({"prefs", "list", "--data-dir", data.str()});
+    auto list = RunGame({"prefs", "list", "--data-dir", data.Str()});
     ASSERT_EQ(list.exitCode, 0) << list.err;
     for (const char* line : {"World0__Unlock\tint\t1", "IsFirstShip\tint\t0", "LEVEL\tint\t1",
                              "Crane_World0__CraneData\tstring\t{\"target\":[0]}"})
         EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
 
-    auto set = RunGame({"prefs", "set", "Currency__Gold", "string", "200", "--data-dir", data.str()});
+    auto set = RunGame({"prefs", "set", "Currency__Gold", "string", "200", "--data-dir", data.Str()});
     ASSERT_EQ(set.exitCode, 0) << set.err;
     auto second = RunGame(Headless(data), "frames 5\nstate\nfocus 0\nfocus 1\nframes 2\n");
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_NE(second.out.find("\"gold\":200.0"), std::string::npos) << second.out;
-    auto after = RunGame({"prefs", "list", "--data-dir", data.str()});
+    auto after = RunGame({"prefs", "list", "--data-dir", data.Str()});
     EXPECT_NE(after.out.find("Currency__Gold\tstring\t200"), std::string::npos) << after.out;
     EXPECT_EQ(second.err.find(":CarshCallBack"), std::string::npos) << "no crash on the way out";
 }
@@ -100,7 +100,7 @@ TEST(StartupScenario, MalformedScriptLineStopsTheScriptWithStatusTwo) {
 // folder are refused before anything starts.
 TEST(StartupScenario, BadOptionValuesAreUsageErrorsThatTouchNothing) {
     TempDir data;
-    const fs::path untouched = data.path() / "untouched";
+    const fs::path untouched = data.Path() / "untouched";
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -117,7 +117,7 @@ TEST(StartupScenario, BadOptionValuesAreUsageErrorsThatTouchNothing) {
         {{"--seed", "18446744073709551616"},
          "--seed: takes a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
         {{"--data-dir", ""}, "--data-dir: needs a folder, not \"\""},
-        {{"--script", data.str()}, "quayside: the script " + data.str() + " is a folder, not a file"},
+        {{"--script", data.Str()}, "quayside: the script " + data.Str() + " is a folder, not a file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", untouched.string()};
@@ -132,7 +132,7 @@ TEST(StartupScenario, BadOptionValuesAreUsageErrorsThatTouchNothing) {
 
 TEST(StartupScenario, WaitRunsGameSecondsAtTheFixedDelta) {
     TempDir data;
-    auto r = RunGame({"--headless", "--data-dir", data.str(), "--script", "-", "--dt", "0.1"},
+    auto r = RunGame({"--headless", "--data-dir", data.Str(), "--script", "-", "--dt", "0.1"},
                      "wait 1\nstate\nquit\nstate\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto lines = Lines(r.out);
@@ -144,12 +144,12 @@ TEST(StartupScenario, WaitRunsGameSecondsAtTheFixedDelta) {
 TEST(StartupScenario, DamagedStoreIsMovedAsideAndTheGameStartsFresh) {
     TempDir data;
     const std::string garbage = "this is not a database, it is a player's lost progress";
-    std::ofstream(data.path() / "prefs.sqlite", std::ios::binary) << garbage;
+    std::ofstream(data.Path() / "prefs.sqlite", std::ios::binary) << garbage;
     auto r = RunGame(Headless(data), "frames 5\nstate\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"gameState\":\"Main\""), std::string::npos);
     int broken = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
         if (entry.path().filename().string().rfind("prefs.sqlite.broken-", 0) != 0) continue;
         ++broken;
         std::ifstream in(entry.path(), std::ios::binary);
@@ -162,9 +162,9 @@ TEST(StartupScenario, DamagedStoreIsMovedAsideAndTheGameStartsFresh) {
 
 TEST(StartupScenario, SecondGameOnTheSameFolderRefusesAndFirstQuitsCleanlyOnSigterm) {
     TempDir data;
-    testsupport::RunningProcess first({QS_BINARY, "--headless", "--data-dir", data.str(), "--script", "-"});
+    testsupport::RunningProcess first({QS_BINARY, "--headless", "--data-dir", data.Str(), "--script", "-"});
     first.Write("frames 1\n");
-    ASSERT_TRUE(WaitForFile(data.path() / "prefs.sqlite", 10000));
+    ASSERT_TRUE(WaitForFile(data.Path() / "prefs.sqlite", 10000));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     auto second = RunGame(Headless(data), "frames 5\nstate\n");
@@ -172,7 +172,7 @@ TEST(StartupScenario, SecondGameOnTheSameFolderRefusesAndFirstQuitsCleanlyOnSigt
     EXPECT_NE(second.err.find("in use"), std::string::npos) << second.err;
     EXPECT_TRUE(second.out.empty());
 
-    auto tool = RunGame({"prefs", "list", "--data-dir", data.str()});
+    auto tool = RunGame({"prefs", "list", "--data-dir", data.Str()});
     EXPECT_NE(tool.exitCode, 0) << "the save tool refuses while the game holds the folder";
 
     first.Signal(SIGTERM);

@@ -43,7 +43,7 @@ TEST_F(AnimTextWindow, ACountingTextIsDrawnCheckedAndDescribedAsAText) {
             return std::string();
         });
         runner.AddCommand("shot", 0, [&](std::span<const std::string_view>) {
-            const auto file = data.path() / "counter.png";
+            const auto file = data.Path() / "counter.png";
             std::string error;
             if (!app.Screenshot(file, error)) return error;
             sdltest::Picture picture;

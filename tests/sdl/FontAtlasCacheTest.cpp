@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "support/EnvVar.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ protected:
         fs::create_directories(fonts);
         fs::copy_file(*r, regular);
         fs::copy_file(*b, bold);
-        cache = root.path() / "xdg" / "quayside" / "regular.ttf.sdf-cache";
+        cache = root.Path() / "xdg" / "quayside" / "regular.ttf.sdf-cache";
     }
     bool Build(FontAtlas& atlas) {
         std::string error;
@@ -65,11 +65,11 @@ protected:
     }
 
     testsupport::TempDir root;
-    const fs::path fonts = root.path() / "content" / "Fonts";
+    const fs::path fonts = root.Path() / "content" / "Fonts";
     const fs::path regular = fonts / "regular.ttf";
     const fs::path bold = fonts / "bold.ttf";
-    const fs::path home = root.path() / "home";
-    EnvVar xdgVar{"XDG_CACHE_HOME", (root.path() / "xdg").c_str()};
+    const fs::path home = root.Path() / "home";
+    EnvVar xdgVar{"XDG_CACHE_HOME", (root.Path() / "xdg").c_str()};
     EnvVar homeVar{"HOME", home.c_str()};
     fs::path cache;
     qs::LogCapture log;
@@ -82,7 +82,7 @@ TEST_F(FontAtlasCache, TheCacheLandsInTheXdgCacheFolderElseUnderHome) {
         fs::path expected;
     };
     const Case cases[] = {
-        {"XDG_CACHE_HOME", root.path() / "elsewhere", root.path() / "elsewhere" / "quayside"},
+        {"XDG_CACHE_HOME", root.Path() / "elsewhere", root.Path() / "elsewhere" / "quayside"},
         {"unset", std::nullopt, home / ".cache" / "quayside"},
         {"relative, ignored", fs::path("relative-cache"), home / ".cache" / "quayside"},
     };
@@ -132,7 +132,7 @@ TEST_F(FontAtlasCache, ADamagedCacheOrOneOfOtherFontsIsBakedOver) {
 
     // The same cache with the faces swapped belongs to other fonts.
     FontAtlas swapped;
-    fs::rename(bold, root.path() / "bold.ttf");
+    fs::rename(bold, root.Path() / "bold.ttf");
     fs::copy_file(regular, bold);
     ASSERT_TRUE(Build(swapped));
     EXPECT_EQ(swapped.Get(FontFace::Bold, 'A').advance, first.Get(FontFace::Regular, 'A').advance);
@@ -158,7 +158,7 @@ TEST_F(FontAtlasCache, WithNowhereToKeepTheCacheEveryStartBakesAndSaysSoOnce) {
     ASSERT_TRUE(Build(reference));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(root.path() / "xdg");
+        fs::remove_all(root.Path() / "xdg");
         c.block(cache);
         log.Clear();
         for (int start = 0; start < 2; ++start) {
@@ -169,8 +169,8 @@ TEST_F(FontAtlasCache, WithNowhereToKeepTheCacheEveryStartBakesAndSaysSoOnce) {
         EXPECT_EQ(log.CountContaining(qs::LogLevel::Info, NO_CACHE), 2) << "one line a start";
         EXPECT_EQ(log.CountContaining(qs::LogLevel::Info, c.said), 2);
         EXPECT_EQ(log.Lines().size(), 2u) << "no warning, no error";
-        if (fs::is_directory(root.path() / "xdg")) {
-            for (const auto& e : fs::recursive_directory_iterator(root.path() / "xdg"))
+        if (fs::is_directory(root.Path() / "xdg")) {
+            for (const auto& e : fs::recursive_directory_iterator(root.Path() / "xdg"))
                 EXPECT_NE(e.path().extension(), ".part") << "left behind: " << e.path();
         }
     }

@@ -127,7 +127,7 @@ protected:
     void SetUp() override {
         // The tutorial's hand window would hold the wheel back.
         qs::PrefsStore seed;
-        ASSERT_TRUE(seed.Open(data.path()));
+        ASSERT_TRUE(seed.Open(data.Path()));
         seed.SetInt("Guide__GuideOver", 1);
         ASSERT_TRUE(seed.SaveAll());
     }

@@ -12,13 +12,13 @@ using testsupport::TempDir;
 namespace {
 
 std::vector<std::string> Windowed(const TempDir& data, const std::string& screen) {
-    return {"--offscreen", "--data-dir", data.str(), "--script", "-",
+    return {"--offscreen", "--data-dir", data.Str(), "--script", "-",
             "--log-level", "error",      "--screen", screen};
 }
 
 TEST(WindowProcess, ScreenshotsHaveTheWindowsPixelSize) {
     TempDir data;
-    const auto shot = data.path() / "shots" / "first.png";
+    const auto shot = data.Path() / "shots" / "first.png";
     auto r = RunGame(Windowed(data, "300x500"), "frames 2\nscreenshot " + shot.string() + "\nstate\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     sdltest::Picture picture;

@@ -34,7 +34,7 @@ TEST_P(WindowScreenshot, ShowsWhatTheScenePlaces) {
     ASSERT_TRUE(content == "game" || content == "test") << "content must be game or test";
     for (const auto& pref : plan.value("prefs", nlohmann::json::array())) {
         ASSERT_TRUE(pref.is_array() && pref.size() == 3) << "a pref is [KEY, TYPE, VALUE]: " << pref.dump();
-        std::vector<std::string> args = {"--data-dir", data.path().string(), "set"};
+        std::vector<std::string> args = {"--data-dir", data.Path().string(), "set"};
         for (const auto& word : pref)
             args.push_back(word.get<std::string>());
         ASSERT_EQ(RunPrefsTool(args, out, err), PREFS_OK) << err.str();
@@ -58,7 +58,7 @@ TEST_P(WindowScreenshot, ShowsWhatTheScenePlaces) {
         runner.AddCommand("expect", 1, [&](std::span<const std::string_view> args) {
             const std::string shot(args[0]);
             if (!plan.at("shots").contains(shot)) return "no checks for the shot " + shot;
-            const auto file = data.path() / (shot + ".png");
+            const auto file = data.Path() / (shot + ".png");
             std::string error;
             if (!app.Screenshot(file, error)) return error;
             sdltest::Picture picture;

@@ -16,7 +16,7 @@ void WindowTest::Open(const std::filesystem::path& content, int width, int heigh
     options.offscreen = true;
     options.width = width;
     options.height = height;
-    options.game.dataDir = data.path();
+    options.game.dataDir = data.Path();
     options.game.logLevel = qs::LogLevel::Error;
     options.game.language = language;
     if (!content.empty()) options.game.contentDir = content;

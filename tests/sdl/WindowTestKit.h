@@ -4,7 +4,7 @@
 
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/WindowApp.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 #include "template/LangMgr.h"
 
 #include <filesystem>

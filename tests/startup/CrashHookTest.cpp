@@ -60,7 +60,7 @@ TEST_F(StartupFixture, EachCrashCallbackFlushesTheStoreAndSaysSo) {
 // that flush at 183.5 s. A segmentation fault at about 182 s still leaves it on disk.
 TEST(CrashHook, FatalSignalFlushesPlayNoOtherFlushHadStored) {
     testsupport::TempDir data;
-    testsupport::RunningProcess game({QS_BINARY, "--headless", "--data-dir", data.str(), "--script", "-", "--dt",
+    testsupport::RunningProcess game({QS_BINARY, "--headless", "--data-dir", data.Str(), "--script", "-", "--dt",
                                       "0.25", "--log-level", "info"});
     game.Write("wait 3.25\nsell\nwait 178.5\nstate\n");
     bool shown = false;
@@ -73,6 +73,6 @@ TEST(CrashHook, FatalSignalFlushesPlayNoOtherFlushHadStored) {
     auto r = game.Wait();
     EXPECT_EQ(r.exitCode, 128 + SIGSEGV);
     EXPECT_NE(r.err.find("info: 【CrashCallBack :CarshCallBack"), std::string::npos) << r.err;
-    auto got = testsupport::RunGame({"prefs", "get", "IsOverThreeMin", "--data-dir", data.str()});
+    auto got = testsupport::RunGame({"prefs", "get", "IsOverThreeMin", "--data-dir", data.Str()});
     EXPECT_EQ(got.out, "1\n") << got.err;
 }

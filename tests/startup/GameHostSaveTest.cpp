@@ -34,7 +34,7 @@ TEST_F(GameHostSave, WritesTheGamesStateToTheFileAtOnce) {
 
     // What another reader of the file finds while the game still runs.
     qs::PrefsStore reader;
-    ASSERT_TRUE(reader.Open(data.path()));
+    ASSERT_TRUE(reader.Open(data.Path()));
     const std::string cranes = reader.GetString("Crane_World0__CraneData", "");
     EXPECT_NE(cranes.find("[0,0]"), std::string::npos) << "two cranes of the first level: " << cranes;
     EXPECT_NE(reader.GetString("Currency__Gold", "").find("4321"), std::string::npos);

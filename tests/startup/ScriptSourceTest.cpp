@@ -3,7 +3,7 @@
 
 #include "platform/script/ScriptSource.h"
 
-#include "support/Process.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using testsupport::TempDir;
 
 TEST(ScriptSource, AFileIsReadFromItsFirstLine) {
     TempDir dir;
-    const std::string path = (dir.path() / "play.txt").string();
+    const std::string path = (dir.Path() / "play.txt").string();
     std::ofstream(path) << "frames 2\nstate\n";
     ScriptSource source;
     std::ostringstream err;
@@ -38,13 +38,13 @@ TEST(ScriptSource, StandardInputAndNoScriptOpenWithoutAFile) {
 
 TEST(ScriptSource, AFolderOrAMissingFileIsRefusedWithOneLineNamingIt) {
     TempDir dir;
-    const std::string missing = (dir.path() / "none.txt").string();
+    const std::string missing = (dir.Path() / "none.txt").string();
     struct Case {
         std::string path;
         std::string line;
     };
     const Case cases[] = {
-        {dir.str(), "quayside: the script " + dir.str() + " is a folder, not a file\n"},
+        {dir.Str(), "quayside: the script " + dir.Str() + " is a folder, not a file\n"},
         {missing, "quayside: cannot read the script " + missing + "\n"},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,7 @@
 
 #include "platform/GameHost.h"
 #include "support/GameReset.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ class GameHostTest : public testing::Test {
 protected:
     void SetUp() override {
         GameOptions options;
-        options.dataDir = data.path();
+        options.dataDir = data.Path();
         options.logLevel = qs::LogLevel::Error;
         ASSERT_EQ(host.Start(options), EXIT_OK);
     }

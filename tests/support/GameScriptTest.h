@@ -44,7 +44,7 @@ class GameScriptTest : public testing::Test {
 protected:
     // Stores a value in the save before the game starts.
     void Seed(const std::string& key, const std::string& type, const std::string& value) {
-        auto r = RunGame({"prefs", "set", key, type, value, "--data-dir", data->str()});
+        auto r = RunGame({"prefs", "set", key, type, value, "--data-dir", data->Str()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     void SeedGold(double gold) { Seed("Currency__Gold", "string", json(gold).dump()); }
@@ -56,7 +56,7 @@ protected:
 
     // Plays `script` after the start-up (one second); every run ends cleanly with no error line.
     Played Play(const std::string& script, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> args = {"--headless", "--data-dir", data->str(), "--script", "-"};
+        std::vector<std::string> args = {"--headless", "--data-dir", data->Str(), "--script", "-"};
         args.insert(args.end(), extra.begin(), extra.end());
         // The screens read in English whatever this machine's locale, unless a test asks otherwise.
         if (std::find(extra.begin(), extra.end(), "--lang") == extra.end()) args.insert(args.end(), {"--lang", "en"});

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,40 +11,36 @@
 namespace testsupport {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// In the forked child: `in` as standard input, the two files as its output, then the program.
+[[noreturn]] void ExecChild(int in, const std::filesystem::path& outPath, const std::filesystem::path& errPath,
+                            const std::vector<std::string>& args) {
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
 }
 
 } // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& input) {
     TempDir io;
-    auto inPath = io.path() / "in", outPath = io.path() / "out", errPath = io.path() / "err";
-    { std::ofstream(inPath, std::ios::binary) << input; }
+    auto inPath = io.Path() / "in", outPath = io.Path() / "out", errPath = io.Path() / "err";
+    WriteBytes(inPath, input);
     ProcessResult result;
     pid_t pid = fork();
-    if (pid == 0) {
-        int in = open(inPath.c_str(), O_RDONLY);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    if (pid == 0) ExecChild(open(inPath.c_str(), O_RDONLY), outPath, errPath, args);
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
+    result.out = ReadBytes(outPath);
+    result.err = ReadBytes(errPath);
     return result;
 }
 
@@ -57,26 +51,14 @@ ProcessResult RunGame(const std::vector<std::string>& args, const std::string& i
 }
 
 RunningProcess::RunningProcess(const std::vector<std::string>& args) {
-    std::string pattern = (std::filesystem::path(testing::TempDir()) / "qs-proc-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    outPath = dir / "out";
-    errPath = dir / "err";
+    outPath = dir.Path() / "out";
+    errPath = dir.Path() / "err";
     int fds[2];
     if (pipe(fds) != 0) return;
     pid = fork();
     if (pid == 0) {
         close(fds[1]);
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fds[0], 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecChild(fds[0], outPath, errPath, args);
     }
     close(fds[0]);
     inFd = fds[1];
@@ -87,8 +69,6 @@ RunningProcess::~RunningProcess() {
         kill(pid, SIGKILL);
         Wait();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 void RunningProcess::Write(const std::string& text) {
@@ -108,7 +88,7 @@ void RunningProcess::Signal(int sig) {
 }
 
 std::string RunningProcess::OutputSoFar() const {
-    return ReadAll(outPath);
+    return ReadBytes(outPath);
 }
 
 ProcessResult RunningProcess::Wait() {
@@ -118,20 +98,9 @@ ProcessResult RunningProcess::Wait() {
     if (pid > 0) waitpid(pid, &status, 0);
     waited = true;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
+    result.out = ReadBytes(outPath);
+    result.err = ReadBytes(errPath);
     return result;
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::path(testing::TempDir()) / "qs-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    dir = made ? std::filesystem::path(made) : std::filesystem::path(pattern);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

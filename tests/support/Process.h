@@ -1,6 +1,8 @@
 #pragma once
 // Runs the game binary as a child process for scenario tests, with its output captured.
 
+#include "support/TempDir.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,22 +36,9 @@ public:
 private:
     int pid = -1;
     int inFd = -1;
-    std::filesystem::path outPath, errPath, dir;
+    TempDir dir{"qs-proc"};
+    std::filesystem::path outPath, errPath;
     bool waited = false;
-};
-
-// A fresh empty folder under the test temp folder, removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return dir; }
-    std::string str() const { return dir.string(); }
-
-private:
-    std::filesystem::path dir;
 };
 
 // Lines of a text, without their line ends.

@@ -103,15 +103,15 @@ protected:
     // Loads the page in the browser profile `profile` (one folder under the work folder).
     static Load Play(const json& scriptLines, const std::string& name, Driven driven, int port,
                      const std::string& profile) {
-        const fs::path script = work->path() / (name + ".txt");
+        const fs::path script = work->Path() / (name + ".txt");
         std::ofstream(script) << Joined(scriptLines);
-        const fs::path shot = work->path() / (name + ".png");
+        const fs::path shot = work->Path() / (name + ".png");
         std::vector<std::string> args = {node,         "--experimental-websocket",
                                          (SOURCE_DIR / "tests" / "web" / "PageDriver.mjs").string(),
                                          "--chromium", FindProgram("chromium"),
                                          "--site",     SITE_DIR.string(),
                                          "--script",   script.string(),
-                                         "--profile",  (work->path() / profile).string(),
+                                         "--profile",  (work->Path() / profile).string(),
                                          "--screenshot", shot.string(),
                                          "--port",     std::to_string(port),
                                          "--timeout",  "240"};
@@ -214,7 +214,7 @@ TEST_F(WebPage, TheScreenshotShowsThePortBehindTheMainScreen) {
     // The scene the checks read: the same steps in-process on a screen of the page's size.
     testsupport::TempDir data;
     GameOptions options;
-    options.dataDir = data.path();
+    options.dataDir = data.Path();
     options.logLevel = qs::LogLevel::Error;
     options.screenWidth = plan["screen"][0].get<int>();
     options.screenHeight = plan["screen"][1].get<int>();
@@ -232,7 +232,7 @@ TEST_F(WebPage, TheScreenshotShowsThePortBehindTheMainScreen) {
     testsupport::ResetGameState();
     if (HasFailure()) {
         const fs::path kept = fs::path(testing::TempDir()) / "quayside-web-first.png";
-        fs::copy_file(work->path() / "first.png", kept, fs::copy_options::overwrite_existing);
+        fs::copy_file(work->Path() / "first.png", kept, fs::copy_options::overwrite_existing);
         std::cout << "web: the screenshot is kept at " << kept << std::endl;
     }
 }

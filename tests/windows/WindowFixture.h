@@ -14,7 +14,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "frame/GameComponents.h"
 #include "frame/Singleton.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 #include "ui/framework/BaseWindowWrapper.h"
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/WindowMgr.h"
@@ -78,7 +78,7 @@ protected:
         qs::ComponentRegistry::Register<AnimWin>();
         qs::ComponentRegistry::Register<CloseAreaWin>();
 
-        root = dir.path();
+        root = dir.Path();
         std::filesystem::create_directories(root / "ui/Prefab");
         std::filesystem::copy_file(std::filesystem::path(QS_CONTENT_DIR) / "ui/Prefab/WindowMask.json",
                                    root / "ui/Prefab/WindowMask.json");
