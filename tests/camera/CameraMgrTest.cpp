@@ -7,11 +7,11 @@
 #include "AllocCounter.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "frame/Send.h"
 #include "support/GameHostTest.h"
+#include "support/SeedSave.h"
 #include "ui/framework/WindowMgr.h"
 
 #include <cmath>
@@ -30,13 +30,8 @@ constexpr float START_FOV = 60;
 class CameraControl : public testsupport::GameHostTest {
 protected:
     void SetUp() override {
-        {
-            // The tutorial's hand window would hold the camera still.
-            qs::PrefsStore seed;
-            ASSERT_TRUE(seed.Open(data.Path()));
-            seed.SetInt("Guide__GuideOver", 1);
-            ASSERT_TRUE(seed.SaveAll());
-        }
+        // The tutorial's hand window would hold the camera still.
+        ASSERT_TRUE(testsupport::SeedTutorialOver(data.Path()));
         GameHostTest::SetUp();
         Frames(60);
         ASSERT_NE(cam->m_camera.Get(), nullptr);

@@ -4,11 +4,11 @@
 // move the pointer to where they claim to be). The wheel and two fingers reach the camera's zoom.
 
 #include "engine/input/Input.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "platform/script/ScriptUi.h"
 #include "sdl/WindowTestKit.h"
+#include "support/SeedSave.h"
 #include "ui/framework/WindowMgr.h"
 
 #include <SDL.h>
@@ -126,10 +126,7 @@ class WindowZoom : public WindowTest {
 protected:
     void SetUp() override {
         // The tutorial's hand window would hold the wheel back.
-        qs::PrefsStore seed;
-        ASSERT_TRUE(seed.Open(data.Path()));
-        seed.SetInt("Guide__GuideOver", 1);
-        ASSERT_TRUE(seed.SaveAll());
+        ASSERT_TRUE(testsupport::SeedTutorialOver(data.Path()));
     }
 
     static void PushWheel(float y) {
