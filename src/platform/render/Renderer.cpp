@@ -34,27 +34,41 @@ Renderer::~Renderer() {
     if (atlasTexture != 0) glDeleteTextures(1, &atlasTexture);
 }
 
-bool Renderer::LoadFonts(std::string& error) {
+bool Renderer::PrepareFonts(std::string& error) {
+    fontsPrepared = true;
+    fontsError.clear();
     auto regular = Content::Locate(REGULAR_FONT, {".ttf"});
     auto bold = Content::Locate(BOLD_FONT, {".ttf"});
     if (!regular || !bold) {
-        error = std::string("the font ") + (regular ? BOLD_FONT : REGULAR_FONT) + ".ttf is missing from " +
-                Content::Root().string();
+        fontsError = std::string("the font ") + (regular ? BOLD_FONT : REGULAR_FONT) + ".ttf is missing from " +
+                     Content::Root().string();
+    } else if (atlas.Build(*regular, *bold, fontsError)) {
+        // Not looked for now: the first text that needs it reads it, or logs that it is missing.
+        atlas.SetFallback(Content::Root() / (std::string(FALLBACK_FONT) + ".ttf"));
+    }
+    error = fontsError;
+    return error.empty();
+}
+
+bool Renderer::UploadFonts(std::string& error) {
+    if (!fontsPrepared) PrepareFonts(fontsError);
+    fontsPrepared = false;
+    if (!fontsError.empty()) {
+        error = fontsError;
         return false;
     }
+    // The two faces take a few hundred rows, well under the 2048 that GL ES 3 guarantees: the limit is
+    // for the fallback face, which grows the atlas when a text first needs it, always after this.
     GLint maxRows = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxRows);
     if (maxRows > 0) atlas.SetMaxHeight(maxRows);
-    if (!atlas.Build(*regular, *bold, error)) return false;
-    // Not looked for now: the first text that needs it reads it, or logs that it is missing.
-    atlas.SetFallback(Content::Root() / (std::string(FALLBACK_FONT) + ".ttf"));
     UploadAtlas(atlas, atlasTexture);
     return true;
 }
 
 bool Renderer::Init(std::string& error) {
     ready = false;
-    if (!LoadFonts(error) || !scene.Init(error) || !billboards.Init(error) || !ui.Init(error)) return false;
+    if (!UploadFonts(error) || !scene.Init(error) || !billboards.Init(error) || !ui.Init(error)) return false;
     ready = true;
     return true;
 }

@@ -36,6 +36,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Reads the fonts' glyph atlas (from its cache, or bakes it). Needs no GL, so a front end may call
+    // it before the context exists, on another thread, as long as nothing else uses the renderer or
+    // changes the content root meanwhile; Init calls it when nobody did.
+    bool PrepareFonts(std::string& error);
     // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail.
     bool Init(std::string& error);
     // Draws the current scene and UI into framebuffer 0 of `width` x `height` pixels.
@@ -51,7 +55,7 @@ public:
     size_t UiModelShapes() const { return models.Shapes(); }
 
 private:
-    bool LoadFonts(std::string& error);
+    bool UploadFonts(std::string& error);
     void DrawFrame(int width, int height);
 
     FontAtlas atlas;
@@ -64,6 +68,9 @@ private:
     UiPass ui;
     uint64_t frame = 0;
     bool ready = false;
+    // What PrepareFonts gave, for Init: whether it ran, and its error.
+    bool fontsPrepared = false;
+    std::string fontsError;
 };
 
 } // namespace qs::render

@@ -1,6 +1,7 @@
 #include "platform/render/TextureCache.h"
 
 #include "engine/core/Log.h"
+#include "platform/render/MipChain.h"
 
 #include <stb/stb_image.h>
 
@@ -37,7 +38,15 @@ GLuint TextureCache::Get(const SpritePtr& sprite) {
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    std::span<const uint8_t> level(pixels, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    int levelWidth = w, levelHeight = h;
+    for (GLint index = 1; levelWidth > 1 || levelHeight > 1; ++index) {
+        std::vector<uint8_t>& next = mipLevels[index % 2];
+        HalveRgba(level, levelWidth, levelHeight, next, levelWidth, levelHeight);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     next.data());
+        level = next;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

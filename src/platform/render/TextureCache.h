@@ -7,7 +7,9 @@
 #include "engine/content/Sprite.h"
 #include "platform/render/Gl.h"
 
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace qs::render {
 
@@ -29,6 +31,8 @@ private:
         GLuint texture = 0;
     };
     std::unordered_map<const Sprite*, Entry> textures;
+    // Two levels of a mip chain at a time, kept for the next sprite.
+    std::vector<uint8_t> mipLevels[2];
 };
 
 } // namespace qs::render

@@ -1,5 +1,6 @@
 #include "platform/sdl/WindowApp.h"
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -59,6 +61,22 @@ bool WindowApp::CreateSdlWindow(const WindowOptions& options, std::string& error
 }
 
 int WindowApp::Open(const WindowOptions& options) {
+    // The glyph atlas needs no GL: it is read (or, the first time, baked) while SDL and the GL driver
+    // start, which takes longer. Nothing else reads the content root until the thread is joined.
+    if (options.game.contentDir) qs::Content::SetRoot(*options.game.contentDir);
+    gl = std::make_unique<qs::render::Renderer>();
+    // The renderer's Init reports what failed.
+    std::jthread fonts([renderer = gl.get()] {
+        std::string error;
+        renderer->PrepareFonts(error);
+    });
+    const int status = OpenWindowAndGame(options, fonts);
+    if (fonts.joinable()) fonts.join();
+    if (status != EXIT_OK) Close();
+    return status;
+}
+
+int WindowApp::OpenWindowAndGame(const WindowOptions& options, std::jthread& fonts) {
     // The offscreen driver needs no display: EGL draws into memory.
     if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // The game decides whether the screen may dim (qs::Screen::sleepTimeout), not SDL's default.
@@ -71,21 +89,16 @@ int WindowApp::Open(const WindowOptions& options) {
     std::string error;
     if (!CreateSdlWindow(options, error)) {
         qs::log::Error("cannot open the window with OpenGL ES 3.0: {}", error);
-        Close();
         return EXIT_START_FAILED;
     }
     RefreshSurface();
+    fonts.join();
     GameOptions game = options.game;
     game.screenWidth = size.pixelWidth;
     game.screenHeight = size.pixelHeight;
-    if (int status = this->game.Start(game); status != EXIT_OK) {
-        Close();
-        return status;
-    }
-    gl = std::make_unique<qs::render::Renderer>();
+    if (int status = this->game.Start(game); status != EXIT_OK) return status;
     if (!gl->Init(error)) {
         qs::log::Error("renderer: {}", error);
-        Close();
         return EXIT_START_FAILED;
     }
     qs::log::Info("window: {}x{} points, {}x{} pixels, {} on {}{}", size.windowWidth, size.windowHeight,

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 class ScriptRunner;
 
@@ -49,6 +50,7 @@ public:
     bool multisampled() const { return samples > 0; }
 
 private:
+    int OpenWindowAndGame(const WindowOptions& options, std::jthread& fonts);
     bool CreateSdlWindow(const WindowOptions& options, std::string& error);
     void HandleEvent(const SDL_Event& event);
     void RefreshSurface();

@@ -1,0 +1,59 @@
+// The window's start reads the glyph atlas on a thread of its own while SDL and the GL driver start:
+// a font that is missing still stops the start with the renderer's line, and a start that fails
+// before the atlas is needed waits for that thread before the renderer goes.
+
+#include "engine/core/Log.h"
+#include "sdl/WindowTestKit.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowStart : public WindowTest {
+protected:
+    WindowOptions Options() const {
+        WindowOptions options;
+        options.offscreen = true;
+        options.game.dataDir = data.path();
+        options.game.logLevel = qs::LogLevel::Error;
+        return options;
+    }
+};
+
+TEST_F(WindowStart, AMissingFontStopsTheStartWithItsName) {
+    // The game's content without its fonts.
+    testsupport::TempDir content;
+    for (const fs::directory_entry& entry : fs::directory_iterator(QS_CONTENT_DIR))
+        if (entry.path().filename() != "Fonts")
+            fs::create_directory_symlink(entry.path(), content.path() / entry.path().filename());
+    WindowOptions options = Options();
+    options.game.contentDir = content.path();
+    qs::LogCapture log;
+    EXPECT_EQ(app.Open(options), EXIT_START_FAILED);
+    EXPECT_EQ(log.CountContaining(qs::LogLevel::Error, "renderer: the font Fonts/DejaVuSans.ttf is missing from"), 1);
+}
+
+TEST_F(WindowStart, AFailedSdlStartWaitsForTheAtlasBeforeClosing) {
+    WindowOptions options = Options();
+    options.offscreen = false;
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    qs::LogCapture log;
+    const int status = app.Open(options);
+    if (before != nullptr)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(status, EXIT_START_FAILED);
+    EXPECT_EQ(log.CountContaining(qs::LogLevel::Error, "cannot start SDL"), 1);
+    // The window can still open afterwards, its atlas read again.
+    app.Close();
+    EXPECT_EQ(app.Open(Options()), EXIT_OK);
+}
+
+} // namespace
