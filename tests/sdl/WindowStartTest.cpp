@@ -18,7 +18,7 @@ protected:
     WindowOptions Options() const {
         WindowOptions options;
         options.offscreen = true;
-        options.game.dataDir = data.path();
+        options.game.dataDir = data.Path();
         options.game.logLevel = qs::LogLevel::Error;
         return options;
     }
@@ -29,9 +29,9 @@ TEST_F(WindowStart, AMissingFontStopsTheStartWithItsName) {
     testsupport::TempDir content;
     for (const fs::directory_entry& entry : fs::directory_iterator(QS_CONTENT_DIR))
         if (entry.path().filename() != "Fonts")
-            fs::create_directory_symlink(entry.path(), content.path() / entry.path().filename());
+            fs::create_directory_symlink(entry.path(), content.Path() / entry.path().filename());
     WindowOptions options = Options();
-    options.game.contentDir = content.path();
+    options.game.contentDir = content.Path();
     qs::LogCapture log;
     EXPECT_EQ(app.Open(options), EXIT_START_FAILED);
     EXPECT_EQ(log.CountContaining(qs::LogLevel::Error, "renderer: the font Fonts/DejaVuSans.ttf is missing from"), 1);

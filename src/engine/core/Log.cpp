@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdint>
+#include <mutex>
 
 namespace qs {
 namespace {
@@ -11,6 +12,9 @@ namespace {
 LogCapture* g_capture = nullptr;
 std::shared_ptr<spdlog::logger> g_logger;
 LogLevel g_minLevel = LogLevel::Info;
+// Lines may come from a helper thread (the window reads its fonts while the driver starts): the
+// captures, the repeat filter and the single-threaded sink are used by one writer at a time.
+std::mutex g_writeLock;
 
 spdlog::logger& Logger() {
     if (!g_logger) {
@@ -147,6 +151,7 @@ std::string Printable(std::string_view text) {
 }
 
 void Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(g_writeLock);
     bool quiet = false;
     for (LogCapture* c = g_capture; c != nullptr; c = c->outer) {
         c->lines.push_back(LogLine{level, std::string(text)});
