@@ -26,11 +26,10 @@ public:
 
     void Frame();
 
+    // The sales (every ten seconds) and the frames that ended in a save (after a sale, and every ten
+    // seconds), with what they allocated: a part of every frame's count, shown apart.
     long sales = 0;
-    // Allocations of the sales, which are the player's acts rather than frame work.
     uint64_t saleAllocations = 0;
-    // Frames that ended in a save (after a sale, and every ten seconds) and what they allocated: the
-    // save writes the managers' records afresh, which is not frame work either.
     long saves = 0;
     uint64_t saveAllocations = 0;
 
