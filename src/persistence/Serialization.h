@@ -167,7 +167,7 @@ public:
             out.assign(R"({"target":[)");
             for (size_t i = 0; i < list.size(); ++i) {
                 if (i > 0) out += ',';
-                serialization_detail::AppendElement(out, list[i]);
+                serialization_detail::AppendElement<T>(out, list[i]);
             }
             out += "]}";
         } else {
