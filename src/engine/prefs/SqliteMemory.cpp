@@ -15,8 +15,15 @@ namespace {
 constexpr int CLASS_COUNT = 10;
 constexpr int SMALLEST = 16;
 constexpr int LARGEST = SMALLEST << (CLASS_COUNT - 1);
-// Free blocks kept per class; the rest are given back.
-constexpr int KEPT_PER_CLASS = 64;
+// Free blocks kept per class, up to this many bytes of each (at least a few blocks); the rest are given
+// back. A flush needs a handful of each; opening a file (its checks, the copy) needs more for a moment.
+constexpr int KEPT_BYTES_PER_CLASS = 32 * 1024;
+constexpr int MIN_KEPT = 4;
+
+constexpr int KeptOf(int64_t c) {
+    const int perBytes = KEPT_BYTES_PER_CLASS / (SMALLEST << c);
+    return perBytes > MIN_KEPT ? perBytes : MIN_KEPT;
+}
 // Each block starts with its class (or LARGE), keeping the caller's part 8-byte aligned as SQLite
 // asks.
 constexpr int HEADER = 8;
@@ -82,7 +89,7 @@ void Free(void* p) {
     const int64_t c = HeaderOf(p);
     if (c != LARGE) {
         std::lock_guard guard(pool.lock);
-        if (pool.counts[static_cast<size_t>(c)] < KEPT_PER_CLASS) {
+        if (pool.counts[static_cast<size_t>(c)] < KeptOf(c)) {
             auto* block = static_cast<FreeBlock*>(p);
             block->next = pool.heads[static_cast<size_t>(c)];
             pool.heads[static_cast<size_t>(c)] = block;
