@@ -41,12 +41,13 @@ static void BM_PortOneHourOfPlay(benchmark::State& state) {
         state.ResumeTiming();
         const uint64_t before = bench::AllocationCount();
         const uint64_t salesBefore = port.saleAllocations, savesBefore = port.saveAllocations;
+        const long sales = port.sales;
         for (int i = 0; i < FRAMES; ++i)
             port.Frame();
         state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / FRAMES;
         state.counters["allocs in sales"] = double(port.saleAllocations - salesBefore);
         state.counters["allocs in saves"] = double(port.saveAllocations - savesBefore);
-        state.counters["sales"] = double(port.sales);
+        state.counters["sales"] = double(port.sales - sales);
         state.counters["money"] = WorldMgr::Instance().Money();
     }
     // Run alone (scripts/bench does), this is the peak of an hour of headless play.
