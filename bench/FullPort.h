@@ -15,8 +15,8 @@ enum class PortSave { Full, Fresh };
 class FullPort {
 public:
     static constexpr float DT = 1.0f / 60.0f;
-    // Twenty minutes of play: the pools grow until they hold what the busiest moments need (every
-    // ship model more than once, the cargo of a full line); from then on play reuses what they hold.
+    // Twenty minutes of play: the pools of containers, income texts and flying coins grow until they
+    // hold what the busiest moments need (the ships are made ahead); from then on play reuses them.
     static constexpr int WARM_UP_FRAMES = 20 * 60 * 60;
 
     explicit FullPort(PortSave save = PortSave::Full, int warmUpFrames = WARM_UP_FRAMES);
