@@ -58,32 +58,21 @@ FullPort::~FullPort() {
 
 void FullPort::Frame() {
     qs::Input::BeginFrame();
-    bool sold = false;
     if (save == PortSave::Full) {
         // Taps keep the tap boost on, as a player drumming on the port would.
         Send::SendMsg(SendType::OpenClick);
         if (!FlyRewardMgr::Instance().BoostOpen) Send::SendMsg(SendType::OpenBoost);
         if (++frames % SELL_EVERY_FRAMES == 0) {
-            // A sale is the player's act, not frame work: its allocations (the gold's text for the
-            // save) are counted apart.
-            uint64_t before = AllocationCount();
-            SuspendAllocationTrace(true);
+            const uint64_t before = AllocationCount();
             WorldMgr::Instance().CollectMoney();
-            SuspendAllocationTrace(false);
             ++sales;
-            sold = true;
             saleAllocations += AllocationCount() - before;
         }
     }
-    // A frame that will end in a save is traced apart (it is known ahead: a sale, or the save's
-    // interval run out) and counted by what happened.
     Launch* launch = Launch::Instance(); // the launch scene's, found once and kept
     const double lastSave = launch->lastFlushTime;
-    const bool saving = sold || qs::Time::unscaledTime + DT - lastSave >= Launch::FLUSH_SECONDS;
     const uint64_t before = AllocationCount();
-    if (saving) SuspendAllocationTrace(true);
     host.Frame(DT);
-    if (saving) SuspendAllocationTrace(false);
     if (launch->lastFlushTime != lastSave) {
         ++saves;
         saveAllocations += AllocationCount() - before;

@@ -15,8 +15,8 @@ enum class PortSave { Full, Fresh };
 class FullPort {
 public:
     static constexpr float DT = 1.0f / 60.0f;
-    // Twenty minutes of play: the pools grow until they hold what the busiest moments need (every
-    // ship model more than once, the cargo of a full line); from then on play reuses what they hold.
+    // Twenty minutes of play: the pools of containers, income texts and flying coins grow until they
+    // hold what the busiest moments need (the ships are made ahead); from then on play reuses them.
     static constexpr int WARM_UP_FRAMES = 20 * 60 * 60;
 
     explicit FullPort(PortSave save = PortSave::Full, int warmUpFrames = WARM_UP_FRAMES);
@@ -26,11 +26,10 @@ public:
 
     void Frame();
 
+    // The sales (every ten seconds) and the frames that ended in a save (after a sale, and every ten
+    // seconds), with what they allocated: a part of every frame's count, shown apart.
     long sales = 0;
-    // Allocations of the sales, which are the player's acts rather than frame work.
     uint64_t saleAllocations = 0;
-    // Frames that ended in a save (after a sale, and every ten seconds) and what they allocated: the
-    // save writes the managers' records afresh, which is not frame work either.
     long saves = 0;
     uint64_t saveAllocations = 0;
 

@@ -14,17 +14,11 @@ static void BM_PortFrameFullQuay(benchmark::State& state) {
     FullPort port;
     bench::ArmAllocationTrace(true);
     uint64_t before = bench::AllocationCount();
-    long salesBefore = port.sales;
-    uint64_t saleAllocsBefore = port.saleAllocations;
     for (auto _ : state)
         port.Frame();
     uint64_t after = bench::AllocationCount();
     bench::ArmAllocationTrace(false);
-    uint64_t saleAllocs = port.saleAllocations - saleAllocsBefore;
-    long sales = port.sales - salesBefore;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(after - before - saleAllocs), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/sale"] = sales > 0 ? double(saleAllocs) / double(sales) : 0.0;
+    state.counters["allocs/frame"] = benchmark::Counter(double(after - before), benchmark::Counter::kAvgIterations);
     state.counters["cranes"] = double(CraneMgr::Instance().viewList.size());
 }
 BENCHMARK(BM_PortFrameFullQuay)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -37,21 +31,23 @@ static void BM_PortFrameFreshPort(benchmark::State& state) {
 }
 BENCHMARK(BM_PortFrameFreshPort)->Unit(benchmark::kMicrosecond)->Iterations(60 * 60)->Repetitions(5);
 
+// An hour of steady play, after the warm-up that fills the pools. Its allocations are the hour's whole
+// count, the sales and the saves included.
 static void BM_PortOneHourOfPlay(benchmark::State& state) {
+    constexpr int FRAMES = 60 * 60 * 60;
     for (auto _ : state) {
         state.PauseTiming();
-        FullPort port(bench::PortSave::Full, 0);
+        FullPort port;
         state.ResumeTiming();
-        uint64_t before = bench::AllocationCount();
-        uint64_t salesBefore = port.saleAllocations;
-        uint64_t savesBefore = port.saveAllocations;
-        for (int i = 0; i < 60 * 60 * 60; ++i)
+        const uint64_t before = bench::AllocationCount();
+        const uint64_t salesBefore = port.saleAllocations, savesBefore = port.saveAllocations;
+        const long sales = port.sales;
+        for (int i = 0; i < FRAMES; ++i)
             port.Frame();
-        uint64_t after = bench::AllocationCount();
-        state.counters["allocs/frame"] =
-            double(after - before - (port.saleAllocations - salesBefore) - (port.saveAllocations - savesBefore)) /
-            (60.0 * 60 * 60);
-        state.counters["sales"] = double(port.sales);
+        state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / FRAMES;
+        state.counters["allocs in sales"] = double(port.saleAllocations - salesBefore);
+        state.counters["allocs in saves"] = double(port.saveAllocations - savesBefore);
+        state.counters["sales"] = double(port.sales - sales);
         state.counters["money"] = WorldMgr::Instance().Money();
     }
     // Run alone (scripts/bench does), this is the peak of an hour of headless play.

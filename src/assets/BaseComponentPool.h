@@ -35,6 +35,18 @@ public:
         return item;
     }
 
+    // Makes items ahead until the pool owns `count`, and room for that many in its lists, so that
+    // holding up to `count` at once never allocates.
+    void Reserve(size_t count) {
+        usingList.reserve(count);
+        waitList.reserve(count);
+        owned.reserve(count);
+        while (owned.size() < count) {
+            owned.push_back(std::make_unique<T>());
+            waitList.push_back(owned.back().get());
+        }
+    }
+
     void Recycle(T* componentItem) {
         auto it = std::find(usingList.begin(), usingList.end(), componentItem);
         if (it == usingList.end()) {

@@ -63,3 +63,23 @@ qs::GameObject* ObjectPool::Recycle(qs::GameObject* o, bool isResetParent) {
     o->SetActive(false);
     return o;
 }
+
+void ObjectPool::Reserve(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
+                         int count) {
+    std::string key = std::string(templateName) + "(Clone)";
+    auto idle = poolDic.find(key);
+    int missing = count - (idle != poolDic.end() ? static_cast<int>(idle->second.size()) : 0);
+    if (missing <= 0) return;
+    // All are made before any goes back, or each would be handed out again.
+    std::vector<qs::GameObject*> made;
+    made.reserve(static_cast<size_t>(missing));
+    for (int i = 0; i < missing; ++i) {
+        qs::GameObject* go = GetGO(path, templateName, parentTrans, false);
+        if (go == nullptr) break;
+        made.push_back(go);
+    }
+    std::vector<qs::Ref<qs::GameObject>>& waiting = poolDic[key];
+    waiting.reserve(waiting.size() + made.size());
+    for (qs::GameObject* go : made)
+        Recycle(go, false);
+}

@@ -40,6 +40,9 @@ public:
     }
 
     qs::GameObject* Recycle(qs::GameObject* o, bool isResetParent);
+    // Makes objects of the template ahead, idle under `parentTrans`, until `count` of them wait in the
+    // pool, so that play which takes at most that many at once never makes one.
+    void Reserve(std::string_view path, std::string_view templateName, qs::Transform* parentTrans, int count);
 
     // Idle objects per pool key, oldest recycled first (pools are small; a vector keeps reuse free of
     // allocation).

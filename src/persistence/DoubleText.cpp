@@ -45,21 +45,41 @@ long DecimalExponent(std::string_view text) {
 } // namespace
 
 std::string FormatDouble(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return "0";
+    std::string out;
+    FormatDouble(value, out);
+    return out;
+}
+
+void FormatDouble(double value, std::string& out) {
+    out.clear();
+    if (std::isnan(value)) {
+        out = "NaN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out = value > 0 ? "Infinity" : "-Infinity";
+        return;
+    }
+    if (value == 0) {
+        out = "0";
+        return;
+    }
 
     // "-d.ddddddddddddddde+XXX": the value rounded to 15 significant digits, correctly from its exact
     // binary value; the exponent is read after rounding, so 999999999999999.9 becomes 1E+15.
     char sci[40];
     auto [end, ec] =
         std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, SIGNIFICANT_DIGITS - 1);
-    if (ec != std::errc()) return "NaN";
+    if (ec != std::errc()) {
+        out = "NaN";
+        return;
+    }
     std::string_view text(sci, static_cast<size_t>(end - sci));
 
     bool negative = text.front() == '-';
     if (negative) text.remove_prefix(1);
     size_t e = text.find('e');
+    // At most SIGNIFICANT_DIGITS, within the small-string buffer.
     std::string digits;
     for (char c : text.substr(0, e))
         if (IsDigit(c)) digits += c;
@@ -70,7 +90,6 @@ std::string FormatDouble(double value) {
     if (exponentText.front() == '+') exponentText.remove_prefix(1);
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
-    std::string out;
     if (negative) out += '-';
     if (exponent >= SIGNIFICANT_DIGITS || exponent <= -5) {
         out += digits[0];
@@ -82,7 +101,8 @@ std::string FormatDouble(double value) {
         out += exponent < 0 ? '-' : '+';
         int magnitude = std::abs(exponent);
         if (magnitude < 10) out += '0';
-        out += std::to_string(magnitude);
+        char number[8];
+        out.append(number, std::to_chars(number, number + sizeof number, magnitude).ptr);
     } else if (exponent < 0) {
         out += "0.";
         out.append(static_cast<size_t>(-exponent - 1), '0');
@@ -98,7 +118,6 @@ std::string FormatDouble(double value) {
             out.append(digits, whole);
         }
     }
-    return out;
 }
 
 std::optional<double> ParseDouble(std::string_view text) {

@@ -11,6 +11,8 @@
 
 // NaN is "NaN", the infinities "Infinity" and "-Infinity"; negative zero is written "0".
 std::string FormatDouble(double value);
+// The same into `out`, whose buffer is reused.
+void FormatDouble(double value, std::string& out);
 
 // Everything FormatDouble writes and ordinary decimal text ("1e20", "+2.5", "-0.5", ".5"), with spaces
 // around it ignored; nothing for anything else. A number beyond the range of a double reads as the

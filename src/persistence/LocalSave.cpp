@@ -111,7 +111,8 @@ double LocalSave::GetDouble(const std::string& key, double defaultValue, double 
 }
 
 void LocalSave::SetDouble(const std::string& key, double value) {
-    SetString(key, FormatDouble(value));
+    FormatDouble(value, textScratch);
+    SetString(key, textScratch);
 }
 
 void LocalSave::ReportBadText(std::string_view key, std::string_view text, std::string_view what,

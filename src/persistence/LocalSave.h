@@ -80,7 +80,8 @@ public:
 
     template <typename T>
     static void SetList(const std::string& key, const std::vector<T>& list) {
-        SetString(key, Serialization<T>(list).ToJson());
+        Serialization<T>::WriteJson(list, textScratch);
+        SetString(key, textScratch);
     }
     // A missing key or an empty string gives an empty list and leaves the key as it is.
     template <typename T>
@@ -95,6 +96,9 @@ public:
 
 private:
     static inline bool flushRequested = false;
+    // The text of the value being set (a list, a double): a record written again unchanged, as every
+    // periodic save writes them, reuses this buffer and allocates nothing.
+    static inline std::string textScratch;
 
     // "save: KEY holds "TEXT", not WHAT; using FALLBACK"
     static void ReportBadText(std::string_view key, std::string_view text, std::string_view what,

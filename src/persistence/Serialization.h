@@ -118,6 +118,21 @@ inline std::optional<nlohmann::json> ParseObject(std::string_view text) {
     return j;
 }
 
+// Booleans and integers are written by hand into the caller's buffer, exactly as nlohmann writes them,
+// so that a list written again (every periodic save) reuses the buffer instead of building a tree.
+template <typename T>
+constexpr bool IS_WRITTEN_DIRECTLY = std::is_integral_v<T>;
+
+template <typename T>
+void AppendElement(std::string& out, T value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else {
+        char text[24];
+        out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
+}
+
 inline std::string Dump(const nlohmann::json& j) {
     // Invalid UTF-8 in a string is replaced rather than thrown about.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -141,9 +156,25 @@ public:
     std::vector<T> ToList() const { return target; }
 
     std::string ToJson() const {
-        nlohmann::json j = nlohmann::json::object();
-        j["target"] = serialization_detail::ToArray(target);
-        return serialization_detail::Dump(j);
+        std::string out;
+        WriteJson(target, out);
+        return out;
+    }
+
+    // The JSON text of `list` into `out`, replacing what it held.
+    static void WriteJson(const std::vector<T>& list, std::string& out) {
+        if constexpr (serialization_detail::IS_WRITTEN_DIRECTLY<T>) {
+            out.assign(R"({"target":[)");
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (i > 0) out += ',';
+                serialization_detail::AppendElement<T>(out, list[i]);
+            }
+            out += "]}";
+        } else {
+            nlohmann::json j = nlohmann::json::object();
+            j["target"] = serialization_detail::ToArray(list);
+            out = serialization_detail::Dump(j);
+        }
     }
 
     static std::optional<Serialization> FromJson(std::string_view text) {

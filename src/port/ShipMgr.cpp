@@ -32,6 +32,7 @@ void ShipMgr::ClearMsg() {
 }
 
 void ShipMgr::LoadShipView() {
+    MakeShipsAhead();
     bool first = LocalSave::GetBool(IS_FIRST_SHIP, true);
     for (int i = 0; i < SHIP_MAX_COUNT; ++i) {
         ShipView* ship = CreateShip();
@@ -48,8 +49,41 @@ void ShipMgr::LoadShipView() {
     LocalSave::SetBool(IS_FIRST_SHIP, false);
 }
 
+int ShipMgr::PickableModels() const {
+    return std::clamp(CraneMgr::Instance().GetMaxLevel() + 2, 2, SHIP_TYPE);
+}
+
+void ShipMgr::MakeShipsAhead() {
+    WorldView* view = WorldMgr::Instance().GetCurWorldView();
+    ObjectPool& pool = ObjectPool::Instance();
+    const int models = PickableModels();
+    int maxSlots = 0;
+    char name[24];
+    for (int n = 1; n <= models; ++n) {
+        int inLine = 0;
+        for (const ShipView* ship : viewList)
+            inLine += ship->model == n ? 1 : 0;
+        std::snprintf(name, sizeof name, "ship_0%d", n);
+        pool.Reserve("Ship", name, view ? view->ShipRoot : nullptr, SHIP_MAX_COUNT - inLine);
+        std::snprintf(name, sizeof name, "ship_0%d(Clone)", n);
+        if (auto idle = pool.poolDic.find(std::string_view(name)); idle != pool.poolDic.end())
+            for (const auto& ref : idle->second)
+                if (qs::GameObject* go = ref.Get()) maxSlots = std::max(maxSlots, ShipView::SlotCount(*go));
+    }
+    madeAheadModels = models;
+    // The line's views (one more for the ship that joins as another leaves), each ready for the
+    // largest model's deck.
+    viewPool.Reserve(SHIP_MAX_COUNT + 1);
+    for (ShipView* ship : viewPool.waitList)
+        ship->ReserveSlots(maxSlots);
+    for (ShipView* ship : viewPool.usingList)
+        ship->ReserveSlots(maxSlots);
+}
+
 ShipView* ShipMgr::CreateShip() {
-    int models = std::clamp(CraneMgr::Instance().GetMaxLevel() + 2, 2, SHIP_TYPE);
+    const int models = PickableModels();
+    // A stronger crane made more models pickable (at a merge, or in another world).
+    if (models != madeAheadModels) MakeShipsAhead();
     int n = qs::Random::Range(1, models + 1);
     char name[24];
     std::snprintf(name, sizeof name, "ship_0%d", n);

@@ -1,6 +1,7 @@
 #pragma once
 // The line of ten ships that sails along the quay of the current world. A ship that has sailed past
-// x = -180 leaves; a new one joins at the back, so the line always holds ten.
+// x = -180 leaves; a new one joins at the back, so the line always holds ten. Each ship's model is
+// drawn at random; the pools hold enough of every model that the line never makes a ship in play.
 
 #include "assets/BaseComponentPool.h"
 #include "frame/MsgArgs.h"
@@ -31,6 +32,11 @@ public:
     ShipView* GetNearShip(float posX) const;
     int GetCurViewContainerCount() const;
     ShipView* CreateShip();
+    // The models a new ship may be: "ship_01" up to this, growing with the strongest crane.
+    int PickableModels() const;
+    // Each pickable model waits in the pool as often as the line holds ships, so a line of any draw of
+    // models is made of ships made ahead.
+    void MakeShipsAhead();
     void AddLastShip();
     void RecycleShip(ShipView* ship);
     float GetShipBirthX(const ShipView& curShip, const ShipView& preShip) const;
@@ -42,4 +48,6 @@ public:
     float ship_offset = SHIP_OFFSET;
     BaseComponentPool<ShipView> viewPool;
     std::vector<ShipView*> viewList;
+    // The models made ahead so far (MakeShipsAhead).
+    int madeAheadModels = 0;
 };

@@ -34,6 +34,18 @@ void ShipView::SetGO(qs::GameObject* go) {
     InitContainerPoint();
 }
 
+int ShipView::SlotCount(const qs::GameObject& ship) {
+    const qs::Transform* slots = ship.transform().Find("ship/Container");
+    return slots != nullptr ? slots->childCount() : 0;
+}
+
+void ShipView::ReserveSlots(int slots) {
+    const auto n = static_cast<size_t>(std::max(slots, 0));
+    containerPointPool.Reserve(n);
+    containerPointList.reserve(n);
+    containerList.reserve(n * ContainerPoint::MAX_COUNT);
+}
+
 void ShipView::InitContainerPoint() {
     ClearContainerPoint();
     qs::GameObject* go = ItemGO.Get();

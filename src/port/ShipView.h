@@ -21,6 +21,10 @@ public:
 
     void SetGO(qs::GameObject* go);
     void InitContainerPoint();
+    // The deck slots of a ship of this model.
+    static int SlotCount(const qs::GameObject& ship);
+    // Room for a deck of `slots` slots with full stacks, made ahead.
+    void ReserveSlots(int slots);
     void ClearContainerPoint();
     void SetPosX(float x);
     float PosX() const;

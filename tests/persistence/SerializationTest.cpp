@@ -1,5 +1,7 @@
 #include "persistence/Serialization.h"
 
+#include <climits>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,3 +70,25 @@ TEST(Serialization, DictionaryPairsTheShorterLengthOnRead) {
 }
 
 } // namespace
+
+// Integer and boolean lists are written by hand into a reused buffer: the text must be the JSON
+// library's, which reads them back and wrote every save so far.
+TEST(Serialization, IntegerListsAreWrittenAsTheJsonLibraryWritesThem) {
+    auto reference = [](const auto& list) {
+        nlohmann::json j = nlohmann::json::object();
+        j["target"] = list;
+        return j.dump();
+    };
+    for (const std::vector<int32_t>& list :
+         {std::vector<int32_t>{}, {0}, {8, 8, 8}, {-1, 10, -200}, {INT32_MAX, INT32_MIN}}) {
+        std::string out = "left over";
+        Serialization<int32_t>::WriteJson(list, out);
+        EXPECT_EQ(out, reference(list));
+    }
+    const std::vector<int64_t> longs = {INT64_MIN, INT64_MAX};
+    EXPECT_EQ(Serialization<int64_t>(longs).ToJson(), reference(longs));
+    const std::vector<uint64_t> unsignedLongs = {0, UINT64_MAX};
+    EXPECT_EQ(Serialization<uint64_t>(unsignedLongs).ToJson(), reference(unsignedLongs));
+    const std::vector<bool> flags = {true, false, true};
+    EXPECT_EQ(Serialization<bool>(flags).ToJson(), reference(flags));
+}

@@ -1,8 +1,10 @@
 // Minutes of busy play (adds, merges mid-work, sales, world changes): every container in use is on a
 // ship, on a truck or on its way to a hook, and every crane has its own truck.
 
+#include "assets/ObjectPool.h"
 #include "engine/core/Log.h"
 #include "frame/Send.h"
+#include "persistence/LocalSave.h"
 #include "port/Container.h"
 #include "port/ContainerMgr.h"
 #include "port/CraneView.h"
@@ -12,6 +14,8 @@
 #include "port/TruckView.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 using qs::LogLevel;
 
@@ -71,4 +75,49 @@ TEST_F(PortPools, BusyPlayLosesAndLeaksNoContainer) {
     EXPECT_GT(cranes().GetMaxLevel(), 1);
     EXPECT_EQ(cap.CountLevel(LogLevel::Error), 0) << (cap.Lines().empty() ? "" : cap.Lines().back().text);
     EXPECT_EQ(cap.CountLevel(LogLevel::Warning), 0) << (cap.Lines().empty() ? "" : cap.Lines().back().text);
+}
+
+namespace {
+
+// Ships of model `n` that exist: those in the line and those waiting in the pool.
+int ShipsOfModel(int n) {
+    int count = 0;
+    for (const ShipView* ship : ShipMgr::Instance().viewList)
+        count += ship->model == n ? 1 : 0;
+    const std::string key = "ship_0" + std::to_string(n) + "(Clone)";
+    auto idle = ObjectPool::Instance().poolDic.find(key);
+    if (idle != ObjectPool::Instance().poolDic.end())
+        for (const auto& ref : idle->second)
+            count += ref.Get() != nullptr ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// The models are drawn at random, so any model may fill the whole line: each pickable one is made
+// ahead as often as the line holds ships, and none is made in play.
+TEST_F(PortPools, EveryPickableShipModelIsMadeAheadForAWholeLineAndNoneAfter) {
+    struct Case {
+        const char* cranes;
+        int models;
+    };
+    for (const Case& c : {Case{R"({"target":[0]})", 2}, Case{R"({"target":[4,4,1]})", ShipMgr::SHIP_TYPE}}) {
+        SCOPED_TRACE(c.cranes);
+        // Each case starts from a fresh game.
+        TearDown();
+        SetUp();
+        LocalSave::SetString("Crane_World0__CraneData", c.cranes);
+        StartGame();
+        ASSERT_EQ(ships().PickableModels(), c.models);
+        for (int n = 1; n <= ShipMgr::SHIP_TYPE; ++n)
+            EXPECT_EQ(ShipsOfModel(n), n <= c.models ? ShipMgr::SHIP_MAX_COUNT : 0) << "model " << n;
+        const std::vector<ShipView*> first = ships().viewList;
+        Send::SendMsg(SendType::OpenBoost);
+        for (int i = 0; i < 12 && ships().viewList.front() == first.front(); ++i)
+            RunFor(10);
+        EXPECT_NE(ships().viewList.front(), first.front()) << "ships left the line";
+        RunFor(60);
+        for (int n = 1; n <= ShipMgr::SHIP_TYPE; ++n)
+            EXPECT_EQ(ShipsOfModel(n), n <= c.models ? ShipMgr::SHIP_MAX_COUNT : 0) << "model " << n << " after play";
+    }
 }

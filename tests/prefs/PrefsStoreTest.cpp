@@ -122,6 +122,41 @@ TEST_F(PrefsStoreTest, ChangesAfterTheLastFlushAreNotOnDisk) {
     EXPECT_EQ(store.GetString("kept", ""), "yes");
 }
 
+// A record set again unchanged (every periodic save sets them all) is not written again; a changed one
+// is, into the text it replaces, and a key that was removed or a store that was emptied takes the same
+// value again as new.
+TEST_F(PrefsStoreTest, ATextSetAgainIsWrittenOnlyWhenChangedOrAfterItWasRemoved) {
+    ASSERT_TRUE(store.Open(folder.Path()));
+    store.SetString("cranes", R"({"target":[8,8]})");
+    store.SetInt("kind", 1);
+    ASSERT_TRUE(store.SaveAll());
+    store.SetString("cranes", R"({"target":[8,8]})");
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    store.SetString("cranes", R"({"target":[9,8]})");
+    store.SetString("kind", "now text");
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    ASSERT_TRUE(store.SaveAll());
+    Reopen();
+    EXPECT_EQ(store.GetString("cranes", ""), R"({"target":[9,8]})");
+    EXPECT_EQ(store.KindOf("kind"), PrefKind::String);
+
+    struct Case {
+        const char* name;
+        void (*remove)(PrefsStore&);
+    };
+    for (const Case& c : {Case{"DeleteKey", [](PrefsStore& s) { s.DeleteKey("cranes"); }},
+                          Case{"DeleteAll", [](PrefsStore& s) { s.DeleteAll(); }}}) {
+        SCOPED_TRACE(c.name);
+        c.remove(store);
+        ASSERT_TRUE(store.SaveAll());
+        store.SetString("cranes", R"({"target":[9,8]})");
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        ASSERT_TRUE(store.SaveAll());
+        Reopen();
+        EXPECT_EQ(store.GetString("cranes", ""), R"({"target":[9,8]})");
+    }
+}
+
 TEST_F(PrefsStoreTest, FlushWritesDeletesAndDeleteAll) {
     ASSERT_TRUE(store.Open(folder.Path()));
     store.SetInt("a", 1);

@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteMemory.h"
 
 #include <bit>
 #include <cerrno>
@@ -199,6 +200,8 @@ PrefsStore::~PrefsStore() {
 }
 
 bool PrefsStore::Open(const fs::path& dataDir, PrefsOpenMode how) {
+    // Before SQLite's first use, so that its flushes reuse the memory it frees.
+    UseKeptSqliteMemory();
     Close();
     BusyScope scope(busy);
     openMode = how;
@@ -388,7 +391,9 @@ void PrefsStore::CloseDatabase() {
     sqlite3_finalize(upsertStmt);
     sqlite3_finalize(deleteStmt);
     sqlite3_finalize(sumStmt);
-    upsertStmt = deleteStmt = sumStmt = nullptr;
+    sqlite3_finalize(beginStmt);
+    sqlite3_finalize(commitStmt);
+    upsertStmt = deleteStmt = sumStmt = beginStmt = commitStmt = nullptr;
     if (db != nullptr && mode == Mode::File && sqlite3_db_readonly(db, "main") == 0) {
         // Moves what the log holds into the file and ends the log (see UseWriteAheadLog); a failure
         // leaves the log beside the file, where the next open finds it.
@@ -461,9 +466,16 @@ PrefsStore::OpenResult PrefsStore::OpenFile(std::string& why) {
     if (result != OpenResult::Ok) return result;
     result = LoadRows(why);
     if (result != OpenResult::Ok || inspect) return result;
+    // The table's check of the kind (an IN list) makes SQLite build and drop a temporary index, with its
+    // own page cache, at every row it writes. The store binds only its own kind names, and a read checks
+    // every row's kind, so the writes of this connection leave the check out.
+    std::string ignored;
+    Exec(db, "PRAGMA ignore_check_constraints = ON", ignored);
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
                            &upsertStmt, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &deleteStmt, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &deleteStmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &beginStmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "COMMIT", -1, &commitStmt, nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(db);
         return OpenResult::Unusable;
     }
@@ -651,10 +663,16 @@ void PrefsStore::SetFloat(const std::string& key, float value) {
 }
 
 void PrefsStore::SetString(const std::string& key, const std::string& value) {
-    // A value written again unchanged (every periodic save) is not copied.
+    // A value written again unchanged (every periodic save) is not copied, and a changed one is copied
+    // into the buffer of the text it replaces.
     if (auto it = entries.find(key); it != entries.end()) {
-        const std::string* held = std::get_if<std::string>(&it->second.value);
-        if (held != nullptr && *held == value) return;
+        if (std::string* held = std::get_if<std::string>(&it->second.value)) {
+            if (*held == value) return;
+            BusyScope scope(busy);
+            held->assign(value);
+            it->second.dirty = true;
+            return;
+        }
     }
     Set(key, PrefValue(std::in_place_index<2>, value));
 }
@@ -738,7 +756,8 @@ bool PrefsStore::WriteChanges() {
         return false;
     }
     UseWriteAheadLog();
-    bool ok = Exec(db, "BEGIN IMMEDIATE", why);
+    // The transaction's statements are prepared once, at open, as the rows' are.
+    bool ok = stepOnce(beginStmt);
     if (ok && needsUpgrade)
         ok = Exec(db, (std::string(CREATE_SUM_SQL) + "; PRAGMA user_version = " + std::to_string(SCHEMA_VERSION)).c_str(),
                   why);
@@ -776,7 +795,7 @@ bool PrefsStore::WriteChanges() {
         sqlite3_bind_int64(sumStmt, 1, Checksum());
         ok = stepOnce(sumStmt);
     }
-    if (ok) ok = Exec(db, "COMMIT", why);
+    if (ok) ok = stepOnce(commitStmt);
     if (ok) {
         needsUpgrade = false;
         ++fileWrites;

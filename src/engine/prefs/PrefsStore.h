@@ -172,6 +172,8 @@ private:
     sqlite3_stmt* upsertStmt = nullptr;
     sqlite3_stmt* deleteStmt = nullptr;
     sqlite3_stmt* sumStmt = nullptr;
+    sqlite3_stmt* beginStmt = nullptr;
+    sqlite3_stmt* commitStmt = nullptr;
 };
 
 // The first free name of the form `<file>.broken-20261223T101500Z` for `when` (UTC), with "-2", "-3",
