@@ -5,7 +5,7 @@
 #include "AllocCounter.h"
 #include "engine/prefs/PrefsStore.h"
 #include "persistence/Serialization.h"
-#include "prefs/TempFolder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -26,7 +26,7 @@ TEST(SaveAllocations, AListWrittenAgainIntoItsBufferAllocatesNothing) {
 // The flush of a game in steady play (the gold's text changed, an integer changed) runs on memory
 // SQLite kept from the flushes before.
 TEST(SaveAllocations, FlushesOfChangedValuesAllocateNothingOnceWarm) {
-    TempFolder folder;
+    testsupport::TempDir folder;
     PrefsStore store;
     ASSERT_TRUE(store.Open(folder.Path()));
     const std::string gold = "Currency__Gold", day = "Day";
