@@ -188,7 +188,7 @@ void ScenePass::SetLitUniforms(const GlProgram& program, const LitUniforms& at, 
                                const Lighting& light, const LitSettings& settings) const {
     program.Use();
     glUniform1i(at.shadowMap, SHADOW_UNIT);
-    glUniform1f(at.shadowTexel, 1.0f / static_cast<float>(ShadowMap::SIZE));
+    glUniform1f(at.shadowTexel, ShadowMap::TAP_TEXELS / static_cast<float>(ShadowMap::SIZE));
     glUniform1f(at.shadows, settings.shadows ? 1.0f : 0.0f);
     glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, view.viewProjection.m);
     glUniformMatrix4fv(at.lightViewProj, 1, GL_FALSE, lightViewProj.m);

@@ -26,6 +26,7 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform sampler2DShadow uShadowMap;
+// The taps' spacing in the map's coordinates.
 uniform float uShadowTexel;
 // 0 where nothing casts shadows (3D content in windows): the sun reaches every face.
 uniform float uShadows;
