@@ -8,8 +8,7 @@
 //   RenderFrame/...          CPU time to issue the frame (the GPU's work is waited for untimed)
 //   RenderFrameFinished/...  the frame issued and finished (glFinish): its fps is what this machine's
 //                            software GL draws, its CPU time that of every thread of the process (the
-//                            rasterizer's threads do most of the work, so it is the steadier figure
-//                            on a busy machine)
+//                            rasterizer's threads do most of the work)
 // Both report heap allocations per frame (of this program; the GL driver's own are not counted).
 
 #include "AllocCounter.h"
