@@ -21,7 +21,13 @@ constexpr int SELL_EVERY_FRAMES = 600;
 std::filesystem::path MakeSave(PortSave save) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qs-bench-XXXXXX").string();
     std::filesystem::path dir = mkdtemp(pattern.data());
-    if (save == PortSave::Fresh) return dir;
+    if (save == PortSave::Full) WriteFullPortSave(dir);
+    return dir;
+}
+
+} // namespace
+
+void WriteFullPortSave(const std::filesystem::path& dir) {
     qs::PrefsStore store;
     store.Open(dir);
     store.SetInt("World1__Unlock", 1);
@@ -29,10 +35,17 @@ std::filesystem::path MakeSave(PortSave save) {
     store.SetInt("IsFirstShip", 0);
     store.SaveAll();
     store.Close();
-    return dir;
 }
 
-} // namespace
+void EnterFullPort() {
+    Send::SendMsg(SendType::ToWorld, {int32_t{1}});
+    Send::SendMsg(SendType::OpenBoost);
+}
+
+void KeepFullPortBoosts() {
+    Send::SendMsg(SendType::OpenClick);
+    if (!FlyRewardMgr::Instance().BoostOpen) Send::SendMsg(SendType::OpenBoost);
+}
 
 FullPort::FullPort(PortSave save, int warmUpFrames) : dir(MakeSave(save)), save(save) {
     GameOptions options;
@@ -40,10 +53,7 @@ FullPort::FullPort(PortSave save, int warmUpFrames) : dir(MakeSave(save)), save(
     options.logLevel = qs::LogLevel::Error;
     host.Start(options);
     Frame();
-    if (save == PortSave::Full) {
-        Send::SendMsg(SendType::ToWorld, {int32_t{1}});
-        Send::SendMsg(SendType::OpenBoost);
-    }
+    if (save == PortSave::Full) EnterFullPort();
     for (int i = 0; i < warmUpFrames; ++i)
         Frame();
 }
@@ -60,8 +70,7 @@ void FullPort::Frame() {
     qs::Input::BeginFrame();
     if (save == PortSave::Full) {
         // Taps keep the tap boost on, as a player drumming on the port would.
-        Send::SendMsg(SendType::OpenClick);
-        if (!FlyRewardMgr::Instance().BoostOpen) Send::SendMsg(SendType::OpenBoost);
+        KeepFullPortBoosts();
         if (++frames % SELL_EVERY_FRAMES == 0) {
             const uint64_t before = AllocationCount();
             WorldMgr::Instance().CollectMoney();

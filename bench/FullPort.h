@@ -12,6 +12,15 @@ namespace bench {
 
 enum class PortSave { Full, Fresh };
 
+// The full port's save (14 cranes of level index 8 in the second world), written to the store in
+// `dir`, an existing folder. The drawing benchmarks open the window on it.
+void WriteFullPortSave(const std::filesystem::path& dir);
+// After the game's first frame on that save: the second world, with the speed boost on.
+void EnterFullPort();
+// Before each frame of the full port: taps keep the tap boost on, and the speed boost is bought again
+// when it has run out.
+void KeepFullPortBoosts();
+
 class FullPort {
 public:
     static constexpr float DT = 1.0f / 60.0f;

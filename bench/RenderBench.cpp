@@ -1,14 +1,18 @@
 // The renderer's full frame, offscreen on llvmpipe (OpenGL ES in software, so the figures are a floor
 // for any phone's GPU): the scene walk, the sun's shadow map, the lit solids, particles and world
-// texts, and the UI, drawn at 540 x 960 and at 1080 x 1920 over the game's own launch (the first
-// world's port after a second of play) and over the window tests' small port, each with the tip
-// window open on top.
+// texts, and the UI, drawn at 540 x 960 and at 1080 x 1920 over three ports: the full port (FullPort.h:
+// fourteen cranes of the strongest level in the second world, both speed boosts, ships carrying cargo,
+// the main screen open) after a few seconds of play; the game's own launch (the first world's port
+// after a second of play) with the tip window open on top; and the window tests' small port, also
+// with the tip on top.
 //   RenderFrame/...          CPU time to issue the frame (the GPU's work is waited for untimed)
 //   RenderFrameFinished/...  the frame issued and finished (glFinish): its fps is what this machine's
-//                            software GL draws
+//                            software GL draws, its CPU time that of every thread of the process (the
+//                            rasterizer's threads do most of the work)
 // Both report heap allocations per frame (of this program; the GL driver's own are not counted).
 
 #include "AllocCounter.h"
+#include "FullPort.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -32,7 +36,11 @@
 
 namespace {
 
-enum class Port { Game, Test };
+enum class Port { Game, Test, Full };
+
+// Seconds of real-time play on the full port before its frames are timed: ships come in and the
+// cranes fill them.
+constexpr double FULL_PORT_PLAY_SECONDS = 4.0;
 
 class OpenWindow;
 OpenWindow& Window();
@@ -53,20 +61,16 @@ public:
         options.game.dataDir = dataDir;
         options.game.logLevel = qs::LogLevel::Error;
         if (port == Port::Test) options.game.contentDir = QS_SDL_TEST_CONTENT;
+        if (port == Port::Full) bench::WriteFullPortSave(dataDir);
         app = std::make_unique<WindowApp>();
         if (app->Open(options) != EXIT_OK) {
             app.reset();
             return false;
         }
-        // A second of play, so the port is up and every mesh and glyph is made, then the tip on top.
-        std::istringstream script("wait 1\n");
-        std::ostringstream out, err;
-        ScriptRunner runner(script, out, err);
-        while (app->Frame(&runner)) {
-        }
-        WindowMgr::Instance().OpenWindow("OrvoMsgTipWindow");
-        for (int i = 0; i < 20; ++i)
-            app->Frame(nullptr);
+        if (port == Port::Full)
+            PlayFullPort();
+        else
+            PlayLaunch();
         // The game's quit must run while the systems it made are alive: before their static
         // storage goes at exit, that is after this registration.
         std::atexit([] { Window().Close(); });
@@ -93,6 +97,26 @@ public:
     WindowApp& get() { return *app; }
 
 private:
+    // A second of play, so the port is up and every mesh and glyph is made, then the tip on top.
+    void PlayLaunch() {
+        std::istringstream script("wait 1\n");
+        std::ostringstream out, err;
+        ScriptRunner runner(script, out, err);
+        while (app->Frame(&runner)) {
+        }
+        WindowMgr::Instance().OpenWindow("OrvoMsgTipWindow");
+        for (int i = 0; i < 20; ++i)
+            app->Frame(nullptr);
+    }
+    void PlayFullPort() {
+        app->Frame(nullptr);
+        bench::EnterFullPort();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(FULL_PORT_PLAY_SECONDS);
+        do {
+            bench::KeepFullPortBoosts();
+        } while (app->Frame(nullptr) && std::chrono::steady_clock::now() < end);
+    }
+
     std::unique_ptr<WindowApp> app;
     std::filesystem::path dataDir;
     Port openPort = Port::Game;
@@ -153,12 +177,12 @@ void BM_RenderFrameFinished(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"port", "w", "h"});
-    for (Port port : {Port::Game, Port::Test})
+    for (Port port : {Port::Full, Port::Game, Port::Test})
         for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
             b->Args({static_cast<int>(port), w, h});
 }
 
 BENCHMARK(BM_RenderFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RenderFrameFinished)->Apply(Sizes)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RenderFrameFinished)->Apply(Sizes)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -25,18 +25,15 @@ ScenePass::~ScenePass() {
 
 bool ScenePass::Init(std::string& error) {
     if (!meshProgram.Build("mesh", shaders::MESH_VS, shaders::MESH_FS, error) ||
+        !seaProgram.Build("sea", shaders::MESH_VS, shaders::SEA_FS, error) ||
         !depthProgram.Build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error))
         return false;
     if (!shadowMap.Init()) {
         error = "the shadow map's framebuffer is incomplete";
         return false;
     }
-    const GlProgram& p = meshProgram;
-    u = {p.Uniform("uViewProj"),      p.Uniform("uLightViewProj"),  p.Uniform("uNormalBias"),
-         p.Uniform("uSunDirection"),  p.Uniform("uSunColor"),       p.Uniform("uSkyAmbient"),
-         p.Uniform("uGroundAmbient"), p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel"),
-         p.Uniform("uShadows"),       p.Uniform("uCameraPosition"), p.Uniform("uFogColor"),
-         p.Uniform("uFogRange"),      p.Uniform("uTime"),           p.Uniform("uSheenDirection")};
+    u = LitUniformsOf(meshProgram);
+    seaU = LitUniformsOf(seaProgram);
     depthLightViewProj = depthProgram.Uniform("uLightViewProj");
     glGenBuffers(1, &instanceBuffer);
     pending.reserve(8192);
@@ -45,10 +42,21 @@ bool ScenePass::Init(std::string& error) {
     return true;
 }
 
+ScenePass::LitUniforms ScenePass::LitUniformsOf(const GlProgram& p) {
+    return {p.Uniform("uViewProj"),      p.Uniform("uLightViewProj"),  p.Uniform("uNormalBias"),
+            p.Uniform("uSunDirection"),  p.Uniform("uSunColor"),       p.Uniform("uSkyAmbient"),
+            p.Uniform("uGroundAmbient"), p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel"),
+            p.Uniform("uShadows"),       p.Uniform("uCameraPosition"), p.Uniform("uFogColor"),
+            p.Uniform("uFogRange"),      p.Uniform("uTime"),           p.Uniform("uSheenDirection")};
+}
+
 void ScenePass::Prepare(Order order) {
-    if (order == Order::ByMesh) {
-        std::sort(pending.begin(), pending.end(),
-                  [](const Pending& a, const Pending& b) { return a.mesh.vao < b.mesh.vao; });
+    if (order == Order::ByMeshNearFirst) {
+        std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+            if (a.item->water != b.item->water) return b.item->water;
+            if (a.mesh.vao != b.mesh.vao) return a.mesh.vao < b.mesh.vao;
+            return a.depth < b.depth;
+        });
     } else {
         std::sort(pending.begin(), pending.end(),
                   [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
@@ -65,20 +73,33 @@ void ScenePass::Prepare(Order order) {
         in.normal2[0] = n.m[6], in.normal2[1] = n.m[7], in.normal2[2] = n.m[8];
         const Color c = p.item->shape->color;
         in.color[0] = c.r, in.color[1] = c.g, in.color[2] = c.b, in.color[3] = c.a;
-        if (batches.empty() || batches.back().mesh.vao != p.mesh.vao || order == Order::BackToFront)
-            batches.push_back({p.mesh, instances.size(), 0});
+        if (batches.empty() || batches.back().mesh.vao != p.mesh.vao || batches.back().sea != p.item->water ||
+            order == Order::BackToFront)
+            batches.push_back({p.mesh, instances.size(), 0, p.item->water, p.depth});
         ++batches.back().count;
         instances.push_back(in);
     }
+    // Nearest meshes first, the sea after every solid.
+    if (order == Order::ByMeshNearFirst)
+        std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+            if (a.sea != b.sea) return b.sea;
+            return a.depth < b.depth;
+        });
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // New storage each time: the draws of the previous pass keep theirs.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                  instances.data(), GL_STREAM_DRAW);
 }
 
-void ScenePass::DrawBatches() {
+void ScenePass::DrawBatches(const GlProgram& solid, const GlProgram& sea) {
     constexpr GLsizei stride = sizeof(Instance);
+    const GlProgram* current = nullptr;
     for (const Batch& b : batches) {
+        const GlProgram* program = b.sea ? &sea : &solid;
+        if (program != current) {
+            program->Use();
+            current = program;
+        }
         glBindVertexArray(b.mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t base = b.first * sizeof(Instance);
@@ -98,13 +119,20 @@ void ScenePass::DrawBatches() {
     glBindVertexArray(0);
 }
 
-void ScenePass::Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, float depth) {
+void ScenePass::Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, Depth depth,
+                         const CameraView* view) {
     GpuMesh mesh = meshes.Get(*item.shape, frame);
     if (mesh.vao == 0) return;
     Vec3 centre;
     float radius = 0;
     PlaceSphere(item.model, mesh.centre, mesh.radius, centre, radius);
-    if (frustum.Sees(centre, radius)) pending.push_back({mesh, &item, depth});
+    if (!frustum.Sees(centre, radius)) return;
+    float d = 0;
+    if (depth == Depth::FarSide)
+        d = Dot(centre - view->position, view->forward) + radius;
+    else if (depth == Depth::Offset)
+        d = Dot(TransformPoint(item.model, item.shape->offset) - view->position, view->forward);
+    pending.push_back({mesh, &item, d});
 }
 
 void ScenePass::DrawShadows(const SceneWalk& walk, const CameraView& view, const Lighting& light,
@@ -116,10 +144,10 @@ void ScenePass::DrawShadows(const SceneWalk& walk, const CameraView& view, const
     const Frustum sun = Frustum::Of(lightViewProj);
     for (const auto* list : {&walk.Opaque(), &walk.Transparent()})
         for (const ShapeItem& item : *list)
-            if (item.shape->castShadow && !item.water) Consider(item, sun, frame, 0);
+            if (item.shape->castShadow && !item.water) Consider(item, sun, frame, Depth::None, nullptr);
     shadowMap.Begin();
     if (pending.empty()) return;
-    Prepare(Order::ByMesh);
+    Prepare(Order::ByMeshNearFirst);
     depthProgram.Use();
     glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, lightViewProj.m);
     // Both faces write depth, so open shapes still cast; the slope bias keeps lit faces from
@@ -130,7 +158,7 @@ void ScenePass::DrawShadows(const SceneWalk& walk, const CameraView& view, const
     glDepthMask(GL_TRUE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    DrawBatches();
+    DrawBatches(depthProgram, depthProgram);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -156,6 +184,29 @@ size_t ScenePass::DrawModels(const SceneWalk& walk, const CameraView& view, cons
     return DrawLit(walk, view, light, window, frame);
 }
 
+void ScenePass::SetLitUniforms(const GlProgram& program, const LitUniforms& at, const CameraView& view,
+                               const Lighting& light, const LitSettings& settings) const {
+    program.Use();
+    glUniform1i(at.shadowMap, SHADOW_UNIT);
+    glUniform1f(at.shadowTexel, ShadowMap::TAP_TEXELS / static_cast<float>(ShadowMap::SIZE));
+    glUniform1f(at.shadows, settings.shadows ? 1.0f : 0.0f);
+    glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, view.viewProjection.m);
+    glUniformMatrix4fv(at.lightViewProj, 1, GL_FALSE, lightViewProj.m);
+    glUniform1f(at.normalBias, 0.06f);
+    SetVec3(at.sunDirection, settings.sunDirection);
+    SetVec3(at.sunColor, light.sunColor);
+    SetVec3(at.skyAmbient, light.skyAmbient);
+    SetVec3(at.groundAmbient, light.groundAmbient);
+    SetVec3(at.cameraPosition, view.position);
+    SetVec3(at.sheenDirection, light.sheenDirection);
+    glUniform3f(at.fogColor, view.background.r, view.background.g, view.background.b);
+    if (settings.haze)
+        glUniform2f(at.fogRange, view.farPlane * light.fogStart, view.farPlane * light.fogEnd);
+    else
+        glUniform2f(at.fogRange, NO_HAZE, 2 * NO_HAZE);
+    glUniform1f(at.time, settings.time);
+}
+
 size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const Lighting& light,
                           const LitSettings& settings, uint64_t frame) {
     glEnable(GL_DEPTH_TEST);
@@ -171,49 +222,31 @@ size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const L
     }
     glDisable(GL_BLEND);
 
-    meshProgram.Use();
     glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
-    glUniform1i(u.shadowMap, SHADOW_UNIT);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(ShadowMap::SIZE));
-    glUniform1f(u.shadows, settings.shadows ? 1.0f : 0.0f);
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
-    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, lightViewProj.m);
-    glUniform1f(u.normalBias, 0.06f);
-    SetVec3(u.sunDirection, settings.sunDirection);
-    SetVec3(u.sunColor, light.sunColor);
-    SetVec3(u.skyAmbient, light.skyAmbient);
-    SetVec3(u.groundAmbient, light.groundAmbient);
-    SetVec3(u.cameraPosition, view.position);
-    SetVec3(u.sheenDirection, light.sheenDirection);
-    glUniform3f(u.fogColor, view.background.r, view.background.g, view.background.b);
-    if (settings.haze)
-        glUniform2f(u.fogRange, view.farPlane * light.fogStart, view.farPlane * light.fogEnd);
-    else
-        glUniform2f(u.fogRange, NO_HAZE, 2 * NO_HAZE);
-    glUniform1f(u.time, settings.time);
+    SetLitUniforms(seaProgram, seaU, view, light, settings);
+    SetLitUniforms(meshProgram, u, view, light, settings);
 
     const Frustum camera = Frustum::Of(view.viewProjection);
     pending.clear();
     for (const ShapeItem& item : walk.Opaque())
-        Consider(item, camera, frame, 0);
+        Consider(item, camera, frame, Depth::FarSide, &view);
     size_t drawn = pending.size();
     if (!pending.empty()) {
-        Prepare(Order::ByMesh);
-        DrawBatches();
+        Prepare(Order::ByMeshNearFirst);
+        DrawBatches(meshProgram, seaProgram);
     }
 
     pending.clear();
     for (const ShapeItem& item : walk.Transparent())
-        Consider(item, camera, frame,
-                 Dot(TransformPoint(item.model, item.shape->offset) - view.position, view.forward));
+        Consider(item, camera, frame, Depth::Offset, &view);
     drawn += pending.size();
     if (!pending.empty()) {
         Prepare(Order::BackToFront);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawBatches();
+        DrawBatches(meshProgram, seaProgram);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -4,6 +4,9 @@
 // Shapes outside the camera's view (or, for the shadow map, the sun's) are skipped by their bounding
 // spheres. Shapes of one mesh are drawn together, instanced: their world and normal matrices, colours
 // and sea flags are streamed once a pass, so a port of thousands of shapes costs a few dozen draw calls.
+// Opaque meshes and their instances go roughly near to far (by the far side of their bounds, so the
+// ground and the sea come last), and the depth test spares the fragments they hide; the sea has a
+// program of its own, so solids do not pay for its waves.
 
 #include "platform/render/CameraView.h"
 #include "platform/render/Frustum.h"
@@ -55,13 +58,19 @@ private:
         GpuMesh mesh;
         size_t first;
         size_t count;
+        bool sea;
+        // The nearest instance's depth.
+        float depth;
     };
     struct Pending {
         GpuMesh mesh;
         const ShapeItem* item;
         float depth;
     };
-    enum class Order { ByMesh, BackToFront };
+    enum class Order { ByMeshNearFirst, BackToFront };
+    // What a pending shape's depth is: none (the shadow map), the far side of its bounds along the
+    // view, or its offset point along the view (see-through shapes).
+    enum class Depth { None, FarSide, Offset };
     struct LitSettings {
         Vec3 sunDirection;
         bool shadows;
@@ -72,13 +81,24 @@ private:
     // The lit shapes of a walk, opaque ones first; returns how many were drawn.
     size_t DrawLit(const SceneWalk& walk, const CameraView& view, const Lighting& light,
                    const LitSettings& settings, uint64_t frame);
+    // The lit programs' uniforms.
+    struct LitUniforms {
+        GLint viewProj, lightViewProj, normalBias, sunDirection, sunColor, skyAmbient, groundAmbient,
+            shadowMap, shadowTexel, shadows, cameraPosition, fogColor, fogRange, time, sheenDirection;
+    };
+    static LitUniforms LitUniformsOf(const GlProgram& program);
+    void SetLitUniforms(const GlProgram& program, const LitUniforms& at, const CameraView& view,
+                        const Lighting& light, const LitSettings& settings) const;
     // Adds the item when its mesh exists and its bounds meet the frustum.
-    void Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, float depth);
+    void Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, Depth depth,
+                  const CameraView* view);
     // Turns items into sorted instances and batches, and uploads the instances.
     void Prepare(Order order);
-    void DrawBatches();
+    // Draws the batches with `solid`'s program, the sea's with `sea`'s.
+    void DrawBatches(const GlProgram& solid, const GlProgram& sea);
 
     GlProgram meshProgram;
+    GlProgram seaProgram;
     GlProgram depthProgram;
     ShadowMap shadowMap;
     MeshCache meshes;
@@ -89,10 +109,8 @@ private:
     size_t drawCalls = 0;
     size_t drawnShapes = 0;
 
-    struct {
-        GLint viewProj, lightViewProj, normalBias, sunDirection, sunColor, skyAmbient, groundAmbient,
-            shadowMap, shadowTexel, shadows, cameraPosition, fogColor, fogRange, time, sheenDirection;
-    } u{};
+    LitUniforms u{};
+    LitUniforms seaU{};
     GLint depthLightViewProj = -1;
     Mat4 lightViewProj;
 };

@@ -26,6 +26,7 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform sampler2DShadow uShadowMap;
+// The taps' spacing in the map's coordinates.
 uniform float uShadowTexel;
 // 0 where nothing casts shadows (3D content in windows): the sun reaches every face.
 uniform float uShadows;
@@ -85,7 +86,10 @@ void main() {
 }
 )"};
 
-const char* const meshFs[] = {VERSION, R"(
+// The lit solids' fragments; the sea's program reads it after "#define SEA", which adds the moving
+// surface. Apart, the solids do not pay for the sea's waves: a software rasterizer runs both sides
+// of a branch.
+const char* const MESH_FS_BODY = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -93,7 +97,9 @@ in vec3 vNormal;
 in vec3 vShadow;
 in vec4 vColor;
 in float vWater;
-)", LIGHTING, R"(
+)";
+
+const char* const MESH_FS_MAIN = R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -106,7 +112,9 @@ void main() {
     vec3 base = vColor.rgb;
     vec3 toCamera = normalize(uCameraPosition - vWorld);
     float distance = length(uCameraPosition - vWorld);
-    bool water = vWater > 0.5 && n.y > 0.5;
+#ifdef SEA
+    // Its sides are lit as solids.
+    bool water = n.y > 0.5;
     float crest = 0.0;
     if (water) {
         vec2 p = vWorld.xz;
@@ -122,10 +130,12 @@ void main() {
         n = normalize(vec3(-g.x, 1.0, -g.y));
         crest = (sin(a1) * 0.5 + sin(a2) * 0.35 + sin(a3) * 0.15) * fade;
     }
+#endif
     float ndl = max(dot(n, uSunDirection), 0.0);
     float sun = ndl * (uShadows > 0.5 ? SunVisibility() : 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 color = base * (ambient + uSunColor * sun);
+#ifdef SEA
     if (water) {
         // Sky reflected more at grazing angles, lighter crests, and glints that drift with the swell.
         float facing = max(dot(n, toCamera), 0.0);
@@ -136,11 +146,15 @@ void main() {
         float glint = pow(max(dot(r, uSheenDirection), 0.0), 160.0);
         color += vec3(0.8, 0.86, 0.82) * glint * 0.3 * (0.4 + 0.6 * sun / max(ndl, 0.001));
     }
+#endif
     float fog = smoothstep(uFogRange.x, uFogRange.y, distance);
     color = mix(color, uFogColor, fog * 0.8);
     fragColor = vec4(color, vColor.a);
 }
-)"};
+)";
+
+const char* const meshFs[] = {VERSION, MESH_FS_BODY, LIGHTING, MESH_FS_MAIN};
+const char* const seaFs[] = {VERSION, "#define SEA\n", MESH_FS_BODY, LIGHTING, MESH_FS_MAIN};
 
 const char* const depthVs[] = {VERSION, INSTANCE_MODEL, R"(
 layout(location = 0) in vec3 aPosition;
@@ -288,6 +302,7 @@ void main() {
 
 const Source MESH_VS = meshVs;
 const Source MESH_FS = meshFs;
+const Source SEA_FS = seaFs;
 const Source DEPTH_VS = depthVs;
 const Source DEPTH_FS = depthFs;
 const Source PARTICLE_VS = particleVs;

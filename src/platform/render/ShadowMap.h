@@ -19,7 +19,11 @@ struct ShadowFit {
 
 class ShadowMap {
 public:
-    static constexpr int SIZE = 2048;
+    // Fine enough that the cranes' lattices still show in their shadows.
+    static constexpr int SIZE = 1024;
+    // How far apart the lit solids' shadow taps are, in texels: within the bilinear filter's reach, so
+    // an edge is as soft as a texel and a half rather than blocky.
+    static constexpr float TAP_TEXELS = 0.5f;
     // Shadows are cast within this distance of the camera.
     static constexpr float DISTANCE = 180.0f;
 

@@ -103,6 +103,9 @@ UiPass::Clip UiPass::ClipAbove(const GameObject& go) {
 
 void UiPass::AddRect(const Placement& p, Vec2 min, Vec2 max, float radius, Color color, float mode,
                      float softness, Vec2 uvMin, Vec2 uvMax, const UiState& state) {
+    // A quad whose colour has no alpha left draws nothing (the shader discards every fragment), yet
+    // the rasterizer would shade it: invisible raycast targets cover much of the screen.
+    if (state.write == UiWrite::Color && Byte(color.a) == 0) return;
     if (batch.Full()) Flush();
     // One pixel (or the softness) beyond the rectangle, so its edge is smoothed rather than cut.
     const float pad = std::max(1.0f, softness);

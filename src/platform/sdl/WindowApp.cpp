@@ -16,6 +16,10 @@ namespace {
 
 constexpr const char* TITLE = "Quayside";
 constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
+// From a full-HD phone's pixel count up, a pixel is a fraction of a point and a stair on an edge too
+// small to see, while four samples per pixel would double the fill (on a software rasterizer, the
+// whole cost of a frame).
+constexpr long long MULTISAMPLE_BELOW_PIXELS = 1080LL * 1920;
 
 void SetContextAttributes(bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -43,7 +47,9 @@ bool WindowApp::CreateSdlWindow(const WindowOptions& options, std::string& error
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Without multisampling when the driver has no such framebuffer.
-    for (bool multisample : {options.multisample, false}) {
+    const bool wanted = options.multisample &&
+                        static_cast<long long>(options.width) * options.height < MULTISAMPLE_BELOW_PIXELS;
+    for (bool multisample : {wanted, false}) {
         SetContextAttributes(multisample);
         window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);

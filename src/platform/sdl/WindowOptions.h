@@ -15,6 +15,7 @@ struct WindowOptions {
     bool fullscreen = false;
     // No display at all: SDL's offscreen video driver (EGL), for machines without X.
     bool offscreen = false;
-    // Four samples per pixel, so the low-poly edges stay smooth; off when the GL driver lacks them.
+    // Four samples per pixel, so the low-poly edges stay smooth; off when the GL driver lacks them, and
+    // for windows of a full-HD phone's pixels and more, whose pixels are too fine for stairs to show.
     bool multisample = true;
 };
