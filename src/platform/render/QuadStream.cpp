@@ -1,5 +1,7 @@
 #include "platform/render/QuadStream.h"
 
+#include "platform/render/StreamStorage.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -18,8 +20,8 @@ void QuadStream::Init(size_t vertexSize, const VertexAttribute* attributes, size
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
     glBindVertexArray(vao);
+    // The vertex storage comes with the first upload.
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MAX_QUADS * 4 * stride), nullptr, GL_STREAM_DRAW);
     std::vector<uint16_t> indices(MAX_QUADS * 6);
     for (size_t q = 0; q < MAX_QUADS; ++q) {
         const auto v = static_cast<uint16_t>(q * 4);
@@ -43,9 +45,8 @@ void QuadStream::Upload(const void* vertices, size_t quads) {
     quads = std::min(quads, MAX_QUADS);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    // New storage of the size in use: the previous frame's draws keep theirs.
-    if (quads > 0)
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * stride), vertices, GL_STREAM_DRAW);
+    // New storage each time: the previous frame's draws keep theirs.
+    if (quads > 0) StreamBufferData(GL_ARRAY_BUFFER, vertices, quads * 4 * stride);
 }
 
 void QuadStream::Draw(size_t first, size_t count) const {

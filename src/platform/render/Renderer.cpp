@@ -69,6 +69,9 @@ bool Renderer::UploadFonts(std::string& error) {
 bool Renderer::Init(std::string& error) {
     ready = false;
     if (!UploadFonts(error) || !scene.Init(error) || !billboards.Init(error) || !ui.Init(error)) return false;
+    // Every program is linked: the driver may let go of its compiler's state (Mesa's GLSL built-in
+    // functions are some 5 MB), and takes it up again should another shader ever be compiled.
+    glReleaseShaderCompiler();
     ready = true;
     return true;
 }

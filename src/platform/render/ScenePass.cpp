@@ -2,6 +2,7 @@
 
 #include "engine/visual/Shape.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/StreamStorage.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -87,8 +88,7 @@ void ScenePass::Prepare(Order order) {
         });
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // New storage each time: the draws of the previous pass keep theirs.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
-                 instances.data(), GL_STREAM_DRAW);
+    StreamBufferData(GL_ARRAY_BUFFER, instances.data(), instances.size() * sizeof(Instance));
 }
 
 void ScenePass::DrawBatches(const GlProgram& solid, const GlProgram& sea) {

@@ -196,6 +196,7 @@ bool WindowApp::Frame(ScriptRunner* script) {
     ApplyDisplaySettings();
     gl->Draw(size.pixelWidth, size.pixelHeight);
     SDL_GL_SwapWindow(window);
+    pacer.EndFrame();
     // Start-up measurements wait for this line.
     if (!firstFrameShown) qs::log::Info("window: first frame shown");
     firstFrameShown = true;
@@ -222,6 +223,7 @@ void WindowApp::AddCommands(ScriptRunner& script) {
 
 int WindowApp::Close() {
     int status = game.Quit();
+    pacer.Release();
     gl.reset();
     if (context != nullptr) SDL_GL_DeleteContext(context);
     context = nullptr;

@@ -8,6 +8,7 @@
 // Main runs RunWindow (WindowRunner.h); tests and benchmarks drive a WindowApp frame by frame.
 
 #include "engine/core/Time.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/WindowOptions.h"
@@ -60,6 +61,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<qs::render::Renderer> gl;
+    qs::render::FramePacer pacer;
     SdlInput input;
     SdlInput::Surface size;
     bool sdlStarted = false;
