@@ -70,10 +70,11 @@ void ObjectPool::Reserve(std::string_view path, std::string_view templateName, q
     auto idle = poolDic.find(key);
     int missing = count - (idle != poolDic.end() ? static_cast<int>(idle->second.size()) : 0);
     if (missing <= 0) return;
-    // All are made before any goes back, or each would be handed out again.
+    // All are taken out (the idle ones first, then new ones) before any goes back, or each would be
+    // handed out again.
     std::vector<qs::GameObject*> made;
-    made.reserve(static_cast<size_t>(missing));
-    for (int i = 0; i < missing; ++i) {
+    made.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         qs::GameObject* go = GetGO(path, templateName, parentTrans, false);
         if (go == nullptr) break;
         made.push_back(go);
