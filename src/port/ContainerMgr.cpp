@@ -7,7 +7,7 @@
 #include "port/TruckView.h"
 #include "port/WorldMgr.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -61,24 +61,37 @@ void ContainerMgr::MakeContainersAhead() {
             cranes += static_cast<int>(list.size());
         }
     containerPool.Reserve(static_cast<size_t>(Bound(slots, cranes)));
-    WorldView* view = WorldMgr::Instance().GetCurWorldView();
     ObjectPool& pool = ObjectPool::Instance();
-    char name[32];
+    char key[32];
     for (int level = 0; level <= CraneMgr::MAX_LEVEL; ++level) {
         const int n = cranesOfLevel[static_cast<size_t>(level)];
         if (n == 0) continue;
-        const int bound = Bound(slots, n);
-        const int missing = bound - MadeOfLevel(level);
-        NameOf(level, name, false);
-        if (missing > 0) {
-            char key[32];
-            NameOf(level, key, true);
-            auto it = pool.poolDic.find(std::string_view(key));
-            const int idle = it != pool.poolDic.end() ? static_cast<int>(it->second.size()) : 0;
-            pool.Reserve(FOLDER, name, view ? view->OtherRoot : nullptr, idle + missing);
-        }
+        int& ahead = aheadOfLevel[static_cast<size_t>(level)];
+        ahead = std::max(ahead, Bound(slots, n));
         // Every one of them may be idle at once.
-        NameOf(level, name, true);
-        pool.poolDic[name].reserve(static_cast<size_t>(bound));
+        NameOf(level, key, true);
+        pool.poolDic[key].reserve(static_cast<size_t>(ahead));
+        aheadDue = true;
     }
+}
+
+void ContainerMgr::MakeSomeAhead() {
+    if (!aheadDue) return;
+    WorldView* view = WorldMgr::Instance().GetCurWorldView();
+    ObjectPool& pool = ObjectPool::Instance();
+    int budget = MADE_A_FRAME;
+    char name[32], key[32];
+    for (int level = 0; level <= CraneMgr::MAX_LEVEL && budget > 0; ++level) {
+        const int missing = aheadOfLevel[static_cast<size_t>(level)] - MadeOfLevel(level);
+        if (missing <= 0) continue;
+        const int n = std::min(missing, budget);
+        NameOf(level, name, false);
+        NameOf(level, key, true);
+        auto it = pool.poolDic.find(std::string_view(key));
+        const int idle = it != pool.poolDic.end() ? static_cast<int>(it->second.size()) : 0;
+        pool.Reserve(FOLDER, name, view ? view->OtherRoot : nullptr, idle + n);
+        budget -= n;
+    }
+    // A batch left over: nothing was missing any more.
+    if (budget > 0) aheadDue = false;
 }

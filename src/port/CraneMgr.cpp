@@ -206,6 +206,7 @@ void CraneMgr::ClearAllData() {
 }
 
 void CraneMgr::m_Update() {
+    ContainerMgr::Instance().MakeSomeAhead();
     for (size_t i = 0; i < viewList.size(); ++i)
         viewList[i]->m_Update();
 }
