@@ -1,6 +1,7 @@
 #include "port/ContainerMgr.h"
 
 #include "assets/ObjectPool.h"
+#include "frame/GameStateMgr.h"
 #include "port/ContainerPoint.h"
 #include "port/CraneMgr.h"
 #include "port/ShipMgr.h"
@@ -76,7 +77,8 @@ void ContainerMgr::MakeContainersAhead() {
 }
 
 void ContainerMgr::MakeSomeAhead() {
-    if (!aheadDue) return;
+    // Not while the game starts: the first frames of play have room for them.
+    if (!aheadDue || GameStateMgr::Instance().curState != GameState::Main) return;
     WorldView* view = WorldMgr::Instance().GetCurWorldView();
     ObjectPool& pool = ObjectPool::Instance();
     int budget = MADE_A_FRAME;
