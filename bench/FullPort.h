@@ -24,8 +24,8 @@ void KeepFullPortBoosts();
 class FullPort {
 public:
     static constexpr float DT = 1.0f / 60.0f;
-    // Twenty minutes of play: the pools of containers, income texts and flying coins grow until they
-    // hold what the busiest moments need (the ships are made ahead); from then on play reuses them.
+    // Twenty minutes of play, for the pools that still grow with play (ships, containers, income texts
+    // and flying coins are made ahead, the coins at the first sale); from then on play reuses them.
     static constexpr int WARM_UP_FRAMES = 20 * 60 * 60;
 
     explicit FullPort(PortSave save = PortSave::Full, int warmUpFrames = WARM_UP_FRAMES);

@@ -14,6 +14,24 @@ void ObjectPool::Clear() {
     allPoolDic.clear();
 }
 
+qs::GameObject* ObjectPool::MakeGO(std::string_view path, std::string_view templateName,
+                                   qs::Transform* parentTrans) {
+    auto known = GODic.find(templateName);
+    qs::TemplatePtr tmpl;
+    if (known != GODic.end()) {
+        tmpl = known->second;
+    } else {
+        std::string name =
+            path.empty() ? std::string(templateName) : std::string(path) + "/" + std::string(templateName);
+        tmpl = LocalAssetMgr::Instance().Load_Template(name);
+        if (!tmpl) return nullptr;
+        GODic.emplace(std::string(templateName), tmpl);
+    }
+    qs::GameObject* go = qs::Instantiate(tmpl, parentTrans);
+    if (go != nullptr) go->SetName(std::string(templateName) + "(Clone)");
+    return go;
+}
+
 qs::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view templateName,
                                   qs::Transform* parentTrans, bool isResetPos) {
     keyScratch.assign(templateName).append("(Clone)");
@@ -33,20 +51,8 @@ qs::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view templa
         }
     }
     if (go == nullptr) {
-        auto known = GODic.find(templateName);
-        qs::TemplatePtr tmpl;
-        if (known != GODic.end()) {
-            tmpl = known->second;
-        } else {
-            std::string name = path.empty() ? std::string(templateName)
-                                            : std::string(path) + "/" + std::string(templateName);
-            tmpl = LocalAssetMgr::Instance().Load_Template(name);
-            if (!tmpl) return nullptr;
-            GODic.emplace(std::string(templateName), tmpl);
-        }
-        go = qs::Instantiate(tmpl, parentTrans);
+        go = MakeGO(path, templateName, parentTrans);
         if (go == nullptr) return nullptr;
-        go->SetName(std::string(templateName) + "(Clone)");
     }
     if (isResetPos) {
         go->transform().SetLocalPosition(qs::Vec3::Zero());
@@ -67,19 +73,14 @@ qs::GameObject* ObjectPool::Recycle(qs::GameObject* o, bool isResetParent) {
 void ObjectPool::Reserve(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
                          int count) {
     std::string key = std::string(templateName) + "(Clone)";
-    auto idle = poolDic.find(key);
-    int missing = count - (idle != poolDic.end() ? static_cast<int>(idle->second.size()) : 0);
-    if (missing <= 0) return;
-    // All are made before any goes back, or each would be handed out again.
-    std::vector<qs::GameObject*> made;
-    made.reserve(static_cast<size_t>(missing));
-    for (int i = 0; i < missing; ++i) {
-        qs::GameObject* go = GetGO(path, templateName, parentTrans, false);
-        if (go == nullptr) break;
-        made.push_back(go);
-    }
     std::vector<qs::Ref<qs::GameObject>>& waiting = poolDic[key];
-    waiting.reserve(waiting.size() + made.size());
-    for (qs::GameObject* go : made)
+    int missing = count - static_cast<int>(waiting.size());
+    if (missing <= 0) return;
+    waiting.reserve(static_cast<size_t>(count));
+    // New ones only: the idle ones stay where they wait.
+    for (int i = 0; i < missing; ++i) {
+        qs::GameObject* go = MakeGO(path, templateName, parentTrans);
+        if (go == nullptr) break;
         Recycle(go, false);
+    }
 }

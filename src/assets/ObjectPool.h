@@ -51,6 +51,9 @@ public:
     std::map<std::string, std::vector<qs::Ref<qs::GameObject>>, std::less<>> allPoolDic;
 
 private:
+    // A new copy of the template, named for its pool, active.
+    qs::GameObject* MakeGO(std::string_view path, std::string_view templateName, qs::Transform* parentTrans);
+
     qs::Ref<qs::GameObject> poolTrans;
     // The pool key of the fetch under way, kept so that reusing an idle object allocates nothing even
     // when the key is too long for the small-string buffer ("container_1(Clone)").

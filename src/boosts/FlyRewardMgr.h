@@ -23,7 +23,9 @@ public:
     int GetBoostTime() const;
     int GetDoubleIncomeTime() const;
     // 1, 2 or 4: the speed factor of the port's work under the speed and tap boosts.
-    float SpeedMultiplier() const { return (BoostOpen ? 2.0f : 1.0f) * (ClickBoostOpen ? 2.0f : 1.0f); }
+    static constexpr float BOOST_SPEED = 2.0f;
+    static constexpr float MAX_SPEED_MULTIPLIER = BOOST_SPEED * BOOST_SPEED;
+    float SpeedMultiplier() const { return (BoostOpen ? BOOST_SPEED : 1.0f) * (ClickBoostOpen ? BOOST_SPEED : 1.0f); }
 
     void OnOpenBoost(MsgArgs _objs);
     void OnOpenClick(MsgArgs _objs);

@@ -3,9 +3,14 @@
 #include "assets/ObjectPool.h"
 #include "camera/TransformHelper.h"
 #include "engine/core/Random.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "ui/framework/UIRootTwoD.h"
 #include "ui/framework/Util.h"
+
+namespace {
+constexpr std::string_view IDLE_KEY = "FxFly(Clone)";
+} // namespace
 
 void FxCoinProxy::Init(std::string_view iconStr) {
     imgCoin = Util::GetChildControl<qs::Image>(&gameObject(), "imgIcon");
@@ -47,11 +52,32 @@ void FxCoinProxy::Collect() {
     });
 }
 
+void GainCoinCtrl::MakeCoinsAhead() {
+    if (coinsAhead >= MAX_COINS) return;
+    ObjectPool& pool = ObjectPool::Instance();
+    pool.Reserve("Particle", "FxFly", pool.PoolTrans(), MAX_COINS);
+    auto idle = pool.poolDic.find(std::string_view(IDLE_KEY));
+    if (idle == pool.poolDic.end()) return;
+    idle->second.reserve(MAX_COINS);
+    for (const auto& ref : idle->second)
+        if (qs::GameObject* go = ref.Get()) go->GetOrAddComponent<FxCoinProxy>();
+    qs::TweenManager& tweens = qs::TweenManager::Instance();
+    tweens.Reserve(tweens.Capacity() + MAX_COINS);
+    coinsAhead = MAX_COINS;
+}
+
 void GainCoinCtrl::ShowFlyEffect(int gain, qs::Vec3 start, qs::Vec3 final, int count,
                                  std::string_view iconStr) {
     UIRootTwoD* root = UIRootTwoD::Instance();
     qs::Transform* parent = root ? root->Panel(WindowType::System) : nullptr;
+    MakeCoinsAhead();
+    ObjectPool& pool = ObjectPool::Instance();
+    const auto idle = pool.poolDic.find(std::string_view(IDLE_KEY));
     for (int i = 0; i < count; ++i) {
+        if (idle == pool.poolDic.end() || idle->second.empty()) {
+            skippedCoins += count - i;
+            return;
+        }
         qs::GameObject* go = ObjectPool::Instance().Get("Particle", "FxFly", parent, false);
         if (go == nullptr) return;
         FxCoinProxy* coin = go->GetOrAddComponent<FxCoinProxy>();

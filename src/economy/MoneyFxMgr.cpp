@@ -7,7 +7,17 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/anim/Controller.h"
 #include "engine/visual/Shape.h"
+#include "assets/AssetMgr.h"
+#include "engine/anim/Clip.h"
+#include "port/Container.h"
+#include "port/CraneInfo.h"
+#include "port/CraneMgr.h"
+#include "port/CraneView.h"
 #include "port/WorldMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 void ShowEarnProxy::SetGO(qs::GameObject* itemGO) {
     ItemGO = itemGO;
@@ -59,7 +69,48 @@ ShowEarnProxy* MoneyFxMgr::GetEarnText() {
     return item;
 }
 
+int MoneyFxMgr::CraneTextBound(float cycleSeconds) {
+    if (!(cycleSeconds > 0)) return 0;
+    const float m = FlyRewardMgr::MAX_SPEED_MULTIPLIER;
+    const float flightSpread = 1.0f / Container::SPEED - 1.0f / (Container::SPEED * m);
+    // One more for a put at each end of the window, and one for events that fire at a frame's end.
+    return static_cast<int>(std::floor((ShowEarnProxy::SHOW_SECONDS + flightSpread) / cycleSeconds)) + 2;
+}
+
+void MoneyFxMgr::MakeTextsAhead() {
+    int bound = 0;
+    int cranes = 0;
+    char getName[24], putName[24];
+    for (const CraneView* crane : CraneMgr::Instance().viewList) {
+        const int n = std::min((crane->info ? crane->info->Level : 0) + 1, 9);
+        std::snprintf(getName, sizeof getName, "crane_0%d_Get", n);
+        std::snprintf(putName, sizeof putName, "crane_0%d_Put", n);
+        auto get = AssetMgr::Instance().GetAnimClip("AnimationClip", getName);
+        auto put = AssetMgr::Instance().GetAnimClip("AnimationClip", putName);
+        if (!get || !put) continue;
+        bound += CraneTextBound((get->length + put->length) /
+                                (crane->baseSpeed * FlyRewardMgr::MAX_SPEED_MULTIPLIER));
+        ++cranes;
+    }
+    if (bound <= textsAhead) return;
+    earnTextPool.Reserve(static_cast<size_t>(bound));
+    for (ShowEarnProxy* item : earnTextPool.waitList)
+        if (item->ItemGO.Get() == nullptr) {
+            item->SetGO(ObjectPool::Instance().Get("Item", "Energy_text", false));
+            item->ClearData();
+        }
+    textsAhead = bound;
+    // Each text's recycling waits in a delay, beside the crane's stock pop-ins.
+    if (TimeDelayCtrl* delays = TimeDelayCtrl::Instance())
+        delays->Reserve(static_cast<size_t>(bound + cranes * CraneView::RESTOCK_POPS));
+}
+
 void MoneyFxMgr::CreateMoneyFX(qs::Vec3 pos, double value) {
+    if (textsAhead > 0 && earnTextPool.waitList.empty() &&
+        static_cast<int>(earnTextPool.usingList.size()) >= textsAhead) {
+        ++skippedTexts;
+        return;
+    }
     ShowEarnProxy* item = GetEarnText();
     item->SetParent();
     item->ShowEarn(pos, value);

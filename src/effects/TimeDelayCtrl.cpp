@@ -44,6 +44,15 @@ TimeDelayProxy* TimeDelayCtrl::AddDelay(float time, qs::Action action) {
     return delay;
 }
 
+void TimeDelayCtrl::Reserve(size_t count) {
+    owned.reserve(count);
+    delayList.reserve(count);
+    while (owned.size() < count) {
+        owned.push_back(std::make_unique<TimeDelayProxy>());
+        delayList.push_back(owned.back().get());
+    }
+}
+
 void TimeDelayCtrl::StopDelay(TimeDelayProxy* delay) {
     if (delay != nullptr) delay->Stop();
 }

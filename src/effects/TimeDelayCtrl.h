@@ -33,6 +33,8 @@ public:
     // The first idle entry, or a new one not yet in the list.
     TimeDelayProxy* GetDelay();
     void StopDelay(TimeDelayProxy* delay);
+    // Makes idle entries ahead until `count` exist, so that up to that many pending at once add none.
+    void Reserve(size_t count);
 
     std::vector<TimeDelayProxy*> delayList;
 

@@ -45,6 +45,8 @@ public:
     qs::Vec3 endPos{};
     ContainerPoint* putPoint = nullptr;
     double reward = 0;
+    // The crane level whose look it has.
+    int level = 0;
     qs::Ref<qs::GameObject> toCranePoint;
     qs::Action callback;
     qs::Tween moveTW;

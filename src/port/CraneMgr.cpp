@@ -2,11 +2,13 @@
 
 #include "assets/ObjectPool.h"
 #include "boosts/SDKBundle.h"
+#include "economy/MoneyFxMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "frame/Send.h"
 #include "persistence/LocalSave.h"
+#include "port/ContainerMgr.h"
 #include "port/WorldMgr.h"
 
 #include <algorithm>
@@ -75,6 +77,9 @@ CraneView* CraneMgr::AddCraneView(CraneInfo& info) {
     CraneView* view = CreateCar(info.Level);
     view->SetInfo(&info);
     viewList.push_back(view);
+    // A crane of a new level, or one more of a level, may need more containers and income texts.
+    ContainerMgr::Instance().MakeContainersAhead();
+    MoneyFxMgr::Instance().MakeTextsAhead();
     return view;
 }
 
@@ -201,6 +206,7 @@ void CraneMgr::ClearAllData() {
 }
 
 void CraneMgr::m_Update() {
+    ContainerMgr::Instance().MakeSomeAhead();
     for (size_t i = 0; i < viewList.size(); ++i)
         viewList[i]->m_Update();
 }

@@ -151,11 +151,11 @@ void CraneView::GetContainerCallback() {
 
 void CraneView::TransGetContainer() {
     if (getContainerRoot == nullptr) return;
-    for (int i = 0; i < 2 && i < getContainerRoot->childCount(); ++i) {
+    for (int i = 0; i < RESTOCK_POPS && i < getContainerRoot->childCount(); ++i) {
         qs::GameObject* child = &getContainerRoot->GetChild(i)->gameObject();
         child->transform().SetLocalScale(qs::Vec3::Zero());
         qs::Ref<qs::GameObject> target = child;
-        TimeDelayCtrl::Instance()->AddDelay(0.2f, [target] {
+        TimeDelayCtrl::Instance()->AddDelay(RESTOCK_POP_DELAY, [target] {
             if (qs::GameObject* g = target.Get()) PopIn(g);
         });
     }

@@ -21,6 +21,9 @@ class CraneView : public ComponentItem {
 public:
     static constexpr float CHECK_PUT_INTERVAL = 0.1f;
     static constexpr int STOCK_MAX = 3;
+    // Stock boxes that pop in again, each after a delay, when the truck is called.
+    static constexpr int RESTOCK_POPS = 2;
+    static constexpr float RESTOCK_POP_DELAY = 0.2f;
 
     void SetGO(qs::GameObject* itemGO);
     void SetInfo(CraneInfo* _info);

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "frame/Send.h"
 #include "persistence/LocalSave.h"
+#include "port/ContainerMgr.h"
 #include "port/CraneMgr.h"
 #include "port/WorldMgr.h"
 
@@ -57,7 +58,7 @@ void ShipMgr::MakeShipsAhead() {
     WorldView* view = WorldMgr::Instance().GetCurWorldView();
     ObjectPool& pool = ObjectPool::Instance();
     const int models = PickableModels();
-    int maxSlots = 0;
+    maxSlots = 0;
     char name[24];
     for (int n = 1; n <= models; ++n) {
         int inLine = 0;
@@ -70,6 +71,8 @@ void ShipMgr::MakeShipsAhead() {
             for (const auto& ref : idle->second)
                 if (qs::GameObject* go = ref.Get()) maxSlots = std::max(maxSlots, ShipView::SlotCount(*go));
     }
+    for (const ShipView* ship : viewList)
+        if (qs::GameObject* go = ship->ItemGO.Get()) maxSlots = std::max(maxSlots, ShipView::SlotCount(*go));
     madeAheadModels = models;
     // The line's views (one more for the ship that joins as another leaves), each ready for the
     // largest model's deck.
@@ -78,6 +81,8 @@ void ShipMgr::MakeShipsAhead() {
         ship->ReserveSlots(maxSlots);
     for (ShipView* ship : viewPool.usingList)
         ship->ReserveSlots(maxSlots);
+    // Larger decks hold more containers.
+    ContainerMgr::Instance().MakeContainersAhead();
 }
 
 ShipView* ShipMgr::CreateShip() {

@@ -48,6 +48,7 @@ public:
     float ship_offset = SHIP_OFFSET;
     BaseComponentPool<ShipView> viewPool;
     std::vector<ShipView*> viewList;
-    // The models made ahead so far (MakeShipsAhead).
+    // The models made ahead so far (MakeShipsAhead), and the most deck slots one of them has.
     int madeAheadModels = 0;
+    int maxSlots = 0;
 };

@@ -14,6 +14,8 @@ namespace {
 
 class CoinBurst : public PortFixture {
 protected:
+    static constexpr size_t MADE = GainCoinCtrl::MAX_COINS;
+
     void SetUp() override {
         PortFixture::SetUp();
         StartGame();
@@ -53,10 +55,24 @@ TEST_F(CoinBurst, FifteenCoinsBurstEachToItsOwnPointAndFlyHomeWithinASecond) {
             << "every coin is on its way home after its half-second burst";
     // 50 units from home: the flight home is capped at one second.
     RunFor(1.0 - 3 * DT);
-    EXPECT_EQ(IdleCoins(), 0u);
+    EXPECT_EQ(IdleCoins(), MADE - 15);
     RunFor(2 * DT);
-    EXPECT_EQ(IdleCoins(), 15u);
+    EXPECT_EQ(IdleCoins(), MADE);
     EXPECT_TRUE(Coins().empty());
+}
+
+// Beyond the coins made ahead, the newest of a burst are left out and none is made.
+TEST_F(CoinBurst, ABurstBeyondTheCoinsMadeAheadSkipsItsNewestCoins) {
+    GainCoinCtrl& ctrl = *GainCoinCtrl::Instance();
+    ctrl.ShowFlyEffect(0, {0, 0, 0}, {40, 30, 0}, 10, "coin_02");
+    ctrl.ShowFlyEffect(0, {0, 0, 0}, {40, 30, 0}, GainCoinCtrl::MAX_COINS, "coin_02");
+    std::vector<FxCoinProxy*> coins = Coins();
+    EXPECT_EQ(coins.size(), MADE);
+    EXPECT_EQ(ctrl.skippedCoins, 10);
+    EXPECT_EQ(IdleCoins(), 0u);
+    EXPECT_EQ(coins.back()->index, GainCoinCtrl::MAX_COINS - 11) << "the last ones of the burst were skipped";
+    RunFor(2);
+    EXPECT_EQ(IdleCoins(), MADE);
 }
 
 TEST_F(CoinBurst, ACoinNearHomeFliesAtEightUnitsASecond) {
@@ -66,7 +82,7 @@ TEST_F(CoinBurst, ACoinNearHomeFliesAtEightUnitsASecond) {
     FxCoinProxy& coin = *Coins()[0];
     double flight = qs::Distance(coin.flyPos, home) / 8;
     RunFor(0.5 + flight - 2 * DT);
-    EXPECT_EQ(IdleCoins(), 0u);
+    EXPECT_EQ(IdleCoins(), MADE - 1);
     RunFor(3 * DT);
-    EXPECT_EQ(IdleCoins(), 1u);
+    EXPECT_EQ(IdleCoins(), MADE);
 }

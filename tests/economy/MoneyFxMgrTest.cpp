@@ -41,9 +41,12 @@ TEST_F(EarnText, TheTextRisesAboveTheContainerFacingTheCameraForOneAndAHalfSecon
     EXPECT_FALSE(go->activeSelf());
     EXPECT_TRUE(fx().earnTextPool.usingList.empty());
 
+    const size_t made = fx().earnTextPool.waitList.size();
     fx().CreateMoneyFX(landed, 2);
     ASSERT_EQ(fx().earnTextPool.usingList.size(), 1u);
-    EXPECT_EQ(fx().earnTextPool.usingList[0]->ItemGO.Get(), go) << "the pooled text keeps its object";
-    EXPECT_TRUE(go->activeSelf());
-    EXPECT_EQ(item.txtCount->text, "+2");
+    ShowEarnProxy& next = *fx().earnTextPool.usingList[0];
+    ASSERT_NE(next.ItemGO.Get(), nullptr) << "a pooled text keeps its object";
+    EXPECT_TRUE(next.ItemGO.Get()->activeSelf());
+    EXPECT_EQ(next.txtCount->text, "+2");
+    EXPECT_EQ(fx().earnTextPool.usingList.size() + fx().earnTextPool.waitList.size(), made) << "none was made";
 }

@@ -1,18 +1,26 @@
 // Minutes of busy play (adds, merges mid-work, sales, world changes): every container in use is on a
 // ship, on a truck or on its way to a hook, and every crane has its own truck.
 
+#include "assets/AssetMgr.h"
 #include "assets/ObjectPool.h"
+#include "boosts/FlyRewardMgr.h"
+#include "economy/GainCoinCtrl.h"
+#include "economy/MoneyFxMgr.h"
+#include "engine/anim/Clip.h"
 #include "engine/core/Log.h"
 #include "frame/Send.h"
 #include "persistence/LocalSave.h"
 #include "port/Container.h"
 #include "port/ContainerMgr.h"
+#include "port/ContainerPoint.h"
 #include "port/CraneView.h"
 #include "port/PortFixture.h"
 #include "port/ShipView.h"
 #include "port/TruckMgr.h"
 #include "port/TruckView.h"
+#include "ui/framework/UIRootTwoD.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,4 +128,101 @@ TEST_F(PortPools, EveryPickableShipModelIsMadeAheadForAWholeLineAndNoneAfter) {
         for (int n = 1; n <= ShipMgr::SHIP_TYPE; ++n)
             EXPECT_EQ(ShipsOfModel(n), n <= c.models ? ShipMgr::SHIP_MAX_COUNT : 0) << "model " << n << " after play";
     }
+}
+
+namespace {
+
+// What the pools of the busiest port hold: every scene object and model made, in use or idle.
+struct Made {
+    int containerObjects = 0;
+    size_t containerModels = 0;
+    size_t texts = 0;
+    size_t coins = 0;
+    friend bool operator==(const Made&, const Made&) = default;
+};
+
+Made MadeNow() {
+    const ContainerMgr& containers = ContainerMgr::Instance();
+    const auto& idle = ObjectPool::Instance().poolDic;
+    const auto coins = idle.find(std::string_view("FxFly(Clone)"));
+    const auto& texts = MoneyFxMgr::Instance().earnTextPool;
+    size_t flying = 0;
+    const qs::Transform* panel = UIRootTwoD::Instance()->Panel(WindowType::System);
+    for (int i = 0; i < panel->childCount(); ++i)
+        if (panel->GetChild(i)->gameObject().activeSelf())
+            flying += panel->GetChild(i)->gameObject().GetComponent<FxCoinProxy>() != nullptr ? 1 : 0;
+    return {containers.MadeOfLevel(CraneMgr::MAX_LEVEL),
+            containers.containerPool.usingList.size() + containers.containerPool.waitList.size(),
+            texts.usingList.size() + texts.waitList.size(),
+            flying + (coins != idle.end() ? coins->second.size() : 0)};
+}
+
+} // namespace
+
+// The busiest port (fourteen cranes of the top level, both boosts) makes its containers, income texts
+// and flying coins ahead, as many as the rules let be in play at once, and long play, first without
+// sales so that the ships fill up, then selling every ten seconds, never makes another.
+TEST_F(PortPools, TheBusiestPortMakesAheadWhatTheRulesBoundAndPlayNeverMakesMore) {
+    LocalSave::SetInt("World1__Unlock", 1);
+    LocalSave::SetString("Crane_World1__CraneData", R"({"target":[8,8,8,8,8,8,8,8,8,8,8,8,8,8]})");
+    LocalSave::SetInt("IsFirstShip", 0);
+    StartGame();
+    Send::SendMsg(SendType::ToWorld, {int32_t{1}});
+    ASSERT_EQ(cranes().viewList.size(), size_t{CraneMgr::MAX_COUNT});
+    ASSERT_EQ(ships().PickableModels(), ShipMgr::SHIP_TYPE);
+
+    // The line's ten ships may all be of the model with the most deck slots, each slot a full stack;
+    // each crane has a truck load and one container on its way to the hook.
+    int deckSlots = 0;
+    for (int n = 1; n <= ShipMgr::SHIP_TYPE; ++n) {
+        auto idle = ObjectPool::Instance().poolDic.find("ship_0" + std::to_string(n) + "(Clone)");
+        ASSERT_NE(idle, ObjectPool::Instance().poolDic.end());
+        ASSERT_FALSE(idle->second.empty());
+        deckSlots = std::max(deckSlots, ShipView::SlotCount(*idle->second.front().Get()));
+    }
+    const int containerBound = ShipMgr::SHIP_MAX_COUNT * deckSlots * ContainerPoint::MAX_COUNT +
+                               CraneMgr::MAX_COUNT * (TruckView::LOAD + 1);
+    // A crane of the top level lands a container at most once per get and put at its clips' speed
+    // under both boosts; each text lives its clip's length.
+    const auto get = AssetMgr::Instance().GetAnimClip("AnimationClip", "crane_09_Get");
+    const auto put = AssetMgr::Instance().GetAnimClip("AnimationClip", "crane_09_Put");
+    ASSERT_TRUE(get && put);
+    const float cycle = (get->length + put->length) /
+                        (cranes().viewList.front()->baseSpeed * FlyRewardMgr::MAX_SPEED_MULTIPLIER);
+    const auto text = AssetMgr::Instance().GetAnimClip("AnimationClip", "Energy_text_Show");
+    ASSERT_TRUE(text);
+    EXPECT_FLOAT_EQ(text->length, ShowEarnProxy::SHOW_SECONDS);
+    const int textBound = CraneMgr::MAX_COUNT * MoneyFxMgr::CraneTextBound(cycle);
+
+    // Coins are made at the first burst, the first sale of containers.
+    Send::SendMsg(SendType::OpenBoost);
+    RunFor(5);
+    ASSERT_GT(ships().GetCurViewContainerCount(), 0);
+    worlds().CollectMoney();
+    const Made ahead = MadeNow();
+    EXPECT_EQ(ahead.containerObjects, containerBound);
+    EXPECT_EQ(ahead.containerModels, size_t(containerBound));
+    EXPECT_EQ(ahead.texts, size_t(textBound));
+    EXPECT_EQ(ahead.coins, size_t(GainCoinCtrl::MAX_COINS));
+
+    size_t mostContainers = 0, mostTexts = 0;
+    for (int quarter = 0; quarter < 4 * 60 * 30; ++quarter) {
+        Send::SendMsg(SendType::OpenClick);
+        if (!FlyRewardMgr::Instance().BoostOpen) Send::SendMsg(SendType::OpenBoost);
+        if (quarter >= 4 * 60 * 20 && quarter % 40 == 0) worlds().CollectMoney();
+        RunFor(0.25);
+        mostContainers = std::max(mostContainers, ContainerMgr::Instance().containerPool.usingList.size());
+        mostTexts = std::max(mostTexts, MoneyFxMgr::Instance().earnTextPool.usingList.size());
+        if (!(MadeNow() == ahead)) {
+            const Made now = MadeNow();
+            ADD_FAILURE() << "a pool grew after " << quarter / 4 << " s: containers " << now.containerObjects
+                          << ", their models " << now.containerModels << ", texts " << now.texts << ", coins "
+                          << now.coins;
+            break;
+        }
+    }
+    EXPECT_EQ(MoneyFxMgr::Instance().skippedTexts, 0) << "no text was left out";
+    // Full ships hold far more than the sales' ten seconds of work.
+    EXPECT_GT(mostContainers, size_t(containerBound) / 4);
+    EXPECT_GT(mostTexts, size_t(textBound) / 2);
 }
