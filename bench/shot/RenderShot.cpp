@@ -1,5 +1,5 @@
 // Pictures of the drawing benchmarks' ports, for telling whether a change to the renderer shows:
-// `qs_render_shot DIR` writes full-540.png and full-1080.png (the full port after four seconds of play)
+// `qs_render_shot DIR` writes full-540.png and full-1080.png (the full port after 240 steps)
 // and game-540.png and game-1080.png (the launch port with the tip window on top). The game runs on
 // the default seed in fixed steps of 1/60 s, so two builds draw the very same state and their pictures
 // differ only where their drawing does.
