@@ -26,7 +26,7 @@ ScenePass::~ScenePass() {
 
 bool ScenePass::Init(std::string& error) {
     if (!meshProgram.Build("mesh", shaders::MESH_VS, shaders::MESH_FS, error) ||
-        !seaProgram.Build("sea", shaders::MESH_VS, shaders::SEA_FS, error) ||
+        !seaProgram.Build("sea", shaders::SEA_VS, shaders::SEA_FS, error) ||
         !depthProgram.Build("depth", shaders::DEPTH_VS, shaders::DEPTH_FS, error))
         return false;
     if (!shadowMap.Init()) {

@@ -54,7 +54,12 @@ float GlyphCoverage(float d, float grow) {
 )";
 
 
-const char* const meshVs[] = {VERSION, INSTANCE_MODEL, R"(
+// The lit shapes' vertices; the sea's program reads them after "#define SEA", which hands its
+// fragments the normal and colour to light per pixel under the waves. Solids are lit here: their faces
+// are flat, so the sky and ground light and the unshadowed sun are the same at every point of a face
+// (on smooth faces they follow the normal, as the fragments would), and the fewer values the
+// rasterizer spreads over a triangle, the less it does per triangle and per pixel.
+const char* const MESH_VS_MAIN = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 // Per instance, after the world matrix: the normal matrix's columns (the inverse transpose, which
@@ -68,35 +73,54 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalBias;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec3 vShadow;
+#ifdef SEA
+out vec3 vNormal;
 out vec4 vColor;
-out float vWater;
+#else
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+// The colour in the sky and ground light, with its alpha; what the sun adds where nothing shades it.
+out vec4 vAmbientLit;
+out vec3 vSunLit;
+#endif
 void main() {
     vec4 world = InstanceModel() * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(aNormal0.xyz, aNormal1, aNormal2) * aNormal);
     vWorld = world.xyz;
+#ifdef SEA
     vNormal = n;
     vColor = aColor;
-    vWater = aNormal0.w;
+#else
+    vAmbientLit = vec4(aColor.rgb * mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5), aColor.a);
+    vSunLit = aColor.rgb * uSunColor * max(dot(n, uSunDirection), 0.0);
+#endif
     // Looked up a little off the surface, so a face never shadows itself.
     vec4 ls = uLightViewProj * vec4(world.xyz + n * uNormalBias, 1.0);
     vShadow = ls.xyz / ls.w * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
-)"};
+)";
 
-// The lit solids' fragments; the sea's program reads it after "#define SEA", which adds the moving
-// surface. Apart, the solids do not pay for the sea's waves: a software rasterizer runs both sides
-// of a branch.
+const char* const meshVs[] = {VERSION, INSTANCE_MODEL, MESH_VS_MAIN};
+const char* const seaVs[] = {VERSION, "#define SEA\n", INSTANCE_MODEL, MESH_VS_MAIN};
+
+// The lit shapes' fragments; with "#define SEA", the moving surface. Apart, the solids do not pay for
+// the sea's waves: a software rasterizer runs both sides of a branch.
 const char* const MESH_FS_BODY = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
-in vec3 vNormal;
 in vec3 vShadow;
+#ifdef SEA
+in vec3 vNormal;
 in vec4 vColor;
-in float vWater;
+#else
+in vec4 vAmbientLit;
+in vec3 vSunLit;
+#endif
 )";
 
 const char* const MESH_FS_MAIN = R"(
@@ -108,11 +132,15 @@ uniform vec3 uSheenDirection;
 out vec4 fragColor;
 
 void main() {
+    float distance = length(uCameraPosition - vWorld);
+#ifndef SEA
+    vec3 color = vAmbientLit.rgb + vSunLit * (uShadows > 0.5 ? SunVisibility() : 1.0);
+    float alpha = vAmbientLit.a;
+#else
     vec3 n = normalize(vNormal);
     vec3 base = vColor.rgb;
+    float alpha = vColor.a;
     vec3 toCamera = normalize(uCameraPosition - vWorld);
-    float distance = length(uCameraPosition - vWorld);
-#ifdef SEA
     // Its sides are lit as solids.
     bool water = n.y > 0.5;
     float crest = 0.0;
@@ -130,12 +158,10 @@ void main() {
         n = normalize(vec3(-g.x, 1.0, -g.y));
         crest = (sin(a1) * 0.5 + sin(a2) * 0.35 + sin(a3) * 0.15) * fade;
     }
-#endif
     float ndl = max(dot(n, uSunDirection), 0.0);
     float sun = ndl * (uShadows > 0.5 ? SunVisibility() : 1.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 color = base * (ambient + uSunColor * sun);
-#ifdef SEA
     if (water) {
         // Sky reflected more at grazing angles, lighter crests, and glints that drift with the swell.
         float facing = max(dot(n, toCamera), 0.0);
@@ -149,7 +175,7 @@ void main() {
 #endif
     float fog = smoothstep(uFogRange.x, uFogRange.y, distance);
     color = mix(color, uFogColor, fog * 0.8);
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(color, alpha);
 }
 )";
 
@@ -301,6 +327,7 @@ void main() {
 } // namespace
 
 const Source MESH_VS = meshVs;
+const Source SEA_VS = seaVs;
 const Source MESH_FS = meshFs;
 const Source SEA_FS = seaFs;
 const Source DEPTH_VS = depthVs;

@@ -7,10 +7,11 @@ namespace qs::render::shaders {
 
 using Source = std::span<const char* const>;
 
-// Lit, flat-shaded solids with sun, sky light, soft shadows and haze; the sea's fragments (with MESH_VS)
-// add its moving surface.
+// Lit, flat-shaded solids with sun, sky light, soft shadows and haze; the sea's program adds its moving
+// surface, lit per pixel.
 extern const Source MESH_VS;
 extern const Source MESH_FS;
+extern const Source SEA_VS;
 extern const Source SEA_FS;
 // Depth only, from the sun, for the shadow map.
 extern const Source DEPTH_VS;

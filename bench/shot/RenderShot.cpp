@@ -1,0 +1,67 @@
+// Pictures of the drawing benchmarks' ports, for telling whether a change to the renderer shows:
+// `qs_render_shot DIR` writes full-540.png and full-1080.png (the full port after 240 steps)
+// and game-540.png and game-1080.png (the launch port with the tip window on top). The game runs on
+// the default seed in fixed steps of 1/60 s, so two builds draw the very same state and their pictures
+// differ only where their drawing does.
+#include "FullPort.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/services/AdService.h"
+#include "engine/tween/TweenManager.h"
+#include "frame/Singleton.h"
+#include "platform/render/Gl.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/WindowApp.h"
+#include "ui/framework/WindowMgr.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    const std::filesystem::path out = argv[1];
+    std::filesystem::create_directories(out);
+    for (bool full : {true, false})
+        for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            char pattern[] = "/tmp/qs-render-shot-XXXXXX";
+            if (mkdtemp(pattern) == nullptr) return 1;
+            WindowOptions options;
+            options.offscreen = true;
+            options.width = w;
+            options.height = h;
+            options.game.dataDir = pattern;
+            options.game.logLevel = qs::LogLevel::Error;
+            if (full) bench::WriteFullPortSave(pattern);
+            WindowApp app;
+            if (app.Open(options) != EXIT_OK) return 1;
+            app.host().Frame(1.0f / 60);
+            if (full) bench::EnterFullPort();
+            for (int i = 0; i < 240; ++i) {
+                if (full) bench::KeepFullPortBoosts();
+                app.host().Frame(1.0f / 60);
+            }
+            if (!full) {
+                WindowMgr::Instance().OpenWindow("OrvoMsgTipWindow");
+                for (int i = 0; i < 20; ++i)
+                    app.host().Frame(1.0f / 60);
+            }
+            app.renderer().Draw(w, h);
+            std::string error;
+            const std::string name = std::string(full ? "full-" : "game-") + std::to_string(w) + ".png";
+            if (!SaveScreenshot(out / name, w, h, error)) std::fprintf(stderr, "%s\n", error.c_str());
+            app.Close();
+            qs::TweenManager::Instance().Reset();
+            qs::AdService::Instance().Reset();
+            qs::Input::Reset();
+            ResetAllSingletons();
+            qs::Time::Reset();
+            qs::Content::SetRoot(QS_CONTENT_DIR);
+            std::filesystem::remove_all(pattern);
+        }
+    return 0;
+}
