@@ -13,16 +13,11 @@
 
 #include "AllocCounter.h"
 #include "FullPort.h"
-#include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/services/AdService.h"
-#include "engine/tween/TweenManager.h"
-#include "frame/Singleton.h"
 #include "platform/render/Gl.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/WindowApp.h"
+#include "support/GameReset.h"
 #include "ui/framework/WindowMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -84,12 +79,7 @@ public:
         app->Close();
         app.reset();
         // The next game in this process starts as the first did.
-        qs::TweenManager::Instance().Reset();
-        qs::AdService::Instance().Reset();
-        qs::Input::Reset();
-        ResetAllSingletons();
-        qs::Time::Reset();
-        qs::Content::SetRoot(QS_CONTENT_DIR);
+        testsupport::ResetGameState();
         std::error_code ec;
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
         dataDir.clear();

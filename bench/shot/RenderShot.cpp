@@ -4,16 +4,11 @@
 // the default seed in fixed steps of 1/60 s, so two builds draw the very same state and their pictures
 // differ only where their drawing does.
 #include "FullPort.h"
-#include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/services/AdService.h"
-#include "engine/tween/TweenManager.h"
-#include "frame/Singleton.h"
 #include "platform/render/Gl.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/WindowApp.h"
+#include "support/GameReset.h"
 #include "ui/framework/WindowMgr.h"
 
 #include <cstdio>
@@ -55,12 +50,7 @@ int main(int argc, char** argv) {
             const std::string name = std::string(full ? "full-" : "game-") + std::to_string(w) + ".png";
             if (!SaveScreenshot(out / name, w, h, error)) std::fprintf(stderr, "%s\n", error.c_str());
             app.Close();
-            qs::TweenManager::Instance().Reset();
-            qs::AdService::Instance().Reset();
-            qs::Input::Reset();
-            ResetAllSingletons();
-            qs::Time::Reset();
-            qs::Content::SetRoot(QS_CONTENT_DIR);
+            testsupport::ResetGameState();
             std::filesystem::remove_all(pattern);
         }
     return 0;

@@ -4,11 +4,8 @@
 #include "boosts/AdManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/services/AdService.h"
-#include "engine/tween/TweenManager.h"
-#include "frame/Singleton.h"
 #include "platform/GameHost.h"
+#include "support/GameReset.h"
 #include "support/TempDir.h"
 #include "ui/framework/UIRootTwoD.h"
 
@@ -22,11 +19,7 @@ class AdvertInGameTest : public testing::Test {
 protected:
     void TearDown() override {
         host.Quit();
-        qs::TweenManager::Instance().Reset();
-        qs::AdService::Instance().Reset();
-        qs::Input::Reset();
-        ResetAllSingletons();
-        qs::Time::Reset();
+        testsupport::ResetGameState();
     }
     void Run(double seconds) {
         const double until = qs::Time::unscaledTime + seconds;

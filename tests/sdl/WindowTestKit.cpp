@@ -1,12 +1,7 @@
 #include "sdl/WindowTestKit.h"
 
-#include "engine/content/Content.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/services/AdService.h"
-#include "engine/tween/TweenManager.h"
-#include "frame/Singleton.h"
+#include "support/GameReset.h"
 #include "ui/framework/WindowMgr.h"
 
 #include <istream>
@@ -25,13 +20,8 @@ void WindowTest::Open(const std::filesystem::path& content, int width, int heigh
 
 void WindowTest::TearDown() {
     app.Close();
-    qs::TweenManager::Instance().Reset();
-    qs::AdService::Instance().Reset();
-    qs::Input::Reset();
-    ResetAllSingletons();
-    qs::Time::Reset();
+    testsupport::ResetGameState();
     qs::Screen::quitRequested = false;
-    qs::Content::SetRoot(QS_CONTENT_DIR);
 }
 
 int WindowTest::Run(const std::string& script, const std::function<void(ScriptRunner&)>& extend) {
