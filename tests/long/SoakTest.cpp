@@ -21,6 +21,7 @@
 #include "persistence/DoubleText.h"
 #include "platform/GameHost.h"
 #include "platform/script/ScriptRunner.h"
+#include "port/ContainerMgr.h"
 #include "port/ContainerPoint.h"
 #include "port/CraneMgr.h"
 #include "port/ShipMgr.h"
@@ -73,6 +74,9 @@ struct Sizes {
     // What the ships of the line can carry: five containers a place.
     size_t cargoCapacity = 0;
     size_t largestIdlePool = 0;
+    // The containers a level may have in play at once on the busiest line of the models now pickable,
+    // which the pools make ahead.
+    size_t containerBound = 0;
     size_t cranes = 0;
     size_t openWindows = 0;
     size_t windows = 0;
@@ -87,6 +91,7 @@ struct Sizes {
         cargo = std::max(cargo, o.cargo);
         cargoCapacity = std::max(cargoCapacity, o.cargoCapacity);
         largestIdlePool = std::max(largestIdlePool, o.largestIdlePool);
+        containerBound = std::max(containerBound, o.containerBound);
         cranes = std::max(cranes, o.cranes);
         openWindows = std::max(openWindows, o.openWindows);
         windows = std::max(windows, o.windows);
@@ -116,6 +121,8 @@ Sizes Measure() {
         s.cargo += static_cast<size_t>(ship->GetContainerCount());
         s.cargoCapacity += ship->containerPointList.size() * ContainerPoint::MAX_COUNT;
     }
+    s.containerBound =
+        static_cast<size_t>(ContainerMgr::Bound(ShipMgr::Instance().maxSlots, CraneMgr::MAX_COUNT));
     s.cranes = CraneMgr::Instance().viewList.size();
     s.openWindows = WindowMgr::Instance().openList.size();
     s.windows = WindowMgr::Instance().allList.size();
@@ -276,7 +283,8 @@ TEST_F(Soak, EightHoursOfPlayBookAllTheMoneyAndStayWithinBounds) {
 
     // Bounded by the game's own limits: the line's ships, the cranes a port takes, the cargo the ships
     // can carry. No pool keeps more idle objects than can be out at once (a container on every place
-    // and on every hook); the pools of the container levels the port has moved past keep theirs.
+    // of the busiest line and on every truck and hook, which the pools make ahead); the pools of the
+    // container levels the port has moved past keep theirs.
     std::cout << "first half: " << early.Text() << "\nsecond half: " << late.Text() << "\n";
     std::cout << sales << " sales, " << mapsShut << " maps shut before their button was pressed\n";
     Sizes all = early;
@@ -284,7 +292,7 @@ TEST_F(Soak, EightHoursOfPlayBookAllTheMoneyAndStayWithinBounds) {
     EXPECT_EQ(late.ships, early.ships);
     EXPECT_LE(all.cranes, static_cast<size_t>(CraneMgr::MAX_COUNT));
     EXPECT_LE(all.cargo, all.cargoCapacity);
-    EXPECT_LE(all.largestIdlePool, all.cargoCapacity + CraneMgr::MAX_COUNT);
+    EXPECT_LE(all.largestIdlePool, all.containerBound);
     EXPECT_LE(all.openWindows, all.windows);
     EXPECT_EQ(late.windows, early.windows) << "each window is made once";
     // What follows the port's growth stays within twice what the first half reached: a leak of one an
