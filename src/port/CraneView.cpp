@@ -137,8 +137,8 @@ void CraneView::CraneTryGet() {
         RefreshShowContainer();
     }
     if (containerCount + prepareAddCount == 1) {
-        if (truck != nullptr) truck->TransContainer();
-        TransGetContainer();
+        // The pick-up places pop once a trip, not again for a call while the truck drives here.
+        if (truck == nullptr || truck->TransContainer()) TransGetContainer();
     }
 }
 

@@ -82,9 +82,11 @@ void TruckView::StartHandOver() {
     putContainer = CoDelegator::StartRoutine(TruckRoutines::CoPutContainer(this));
 }
 
-void TruckView::TransContainer() {
+bool TruckView::TransContainer() {
+    if (!containerList.empty()) return false;
     Shipment();
     DriveTo(transPos, true);
+    return true;
 }
 
 void TruckView::RefreshSpeed() {

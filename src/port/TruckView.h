@@ -23,7 +23,10 @@ public:
     void SetGO(qs::GameObject* itemGO);
     void SetPos(qs::Vec3 _defaultPos, qs::Vec3 _transPos);
     void SetCraneView(CraneView* view) { craneView = view; }
-    void TransContainer();
+    // Loads and drives to the crane, unless the load of a trip is still on the truck: the crane asks
+    // again while its stock plus what is on the way stays at one, so a call during the drive out is
+    // the same trip. Whether a trip started.
+    bool TransContainer();
     void RefreshSpeed();
     void ContainerPutToCrane();
     void Shipment();

@@ -1,6 +1,8 @@
-// A crane's work with its truck: the stock, when the truck is called, the timeline of one refill, the
-// boosts' effect on a drive under way, and how a crane of a given level and place is set up.
+// A crane's work with its truck: the stock, when the truck is called (and that a call while it drives
+// here is not a second trip), the timeline of one refill, the boosts' effect on a drive under way, and
+// how a crane of a given level and place is set up.
 
+#include "effects/TimeDelayCtrl.h"
 #include "engine/anim/Animation.h"
 #include "engine/fx/ParticleEffect.h"
 #include "frame/Send.h"
@@ -9,7 +11,9 @@
 #include "port/PortFixture.h"
 #include "port/TruckView.h"
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -38,6 +42,11 @@ protected:
         for (int i = 0; i < crane.containerRoot->childCount(); ++i)
             shown += crane.containerRoot->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
         return shown;
+    }
+    static int PendingDelays() {
+        const auto& delays = TimeDelayCtrl::Instance()->delayList;
+        return static_cast<int>(
+            std::count_if(delays.begin(), delays.end(), [](auto* d) { return !d->IsIdle(); }));
     }
     // Game seconds from now until `done` first holds at the end of a frame; nothing within `limit`.
     static std::optional<double> SecondsUntil(const std::function<bool()>& done, float dt = DT,
@@ -77,6 +86,87 @@ TEST_F(CraneCycle, ANewCraneHasAStockOfThreeAndCallsItsTruckAfterItsSecondTake) 
     EXPECT_EQ(crane.containerCount, 1) << "the last container is taken again and again";
     EXPECT_EQ(crane.truck->containerList.size(), 2u) << "the truck is not called again";
     EXPECT_TRUE(SecondsUntil([&] { return crane.containerCount == 3 && crane.prepareAddCount == 0; }));
+}
+
+// The crane asks again whenever its stock plus what is on the way is one, and that stays so while the
+// truck drives: such a call must not load two more, which the hand-over would then put beyond the
+// third stock place.
+TEST_F(CraneCycle, ACallWhileTheTruckDrivesToTheCraneIsNotASecondTrip) {
+    // Seconds after the first call; the drive out at level 0 takes 0.25 s.
+    for (double again : {0.0, 0.1, 0.2}) {
+        SCOPED_TRACE(again);
+        TearDown();
+        SetUp();
+        qs::LogCapture cap;
+        CraneView& crane = StoppedCrane();
+        TruckView& truck = *crane.truck;
+        crane.CraneTryGet();
+        crane.CraneTryGet();
+        const double called = qs::Time::time;
+        RunFor(again);
+        ASSERT_TRUE(truck.moveTW.IsActive()) << "still driving out";
+        const int delays = PendingDelays();
+        crane.CraneTryGet();
+        EXPECT_EQ(PendingDelays(), delays) << "the pick-up places pop once a trip";
+        EXPECT_EQ(crane.containerCount, 1);
+        EXPECT_EQ(truck.containerList.size(), size_t{TruckView::LOAD});
+
+        std::optional<double> out;
+        size_t mostLoaded = 0;
+        int mostStock = 0;
+        while (qs::Time::time - called < 2 && !(crane.containerCount == 3 && !truck.moveTW.IsActive())) {
+            qs::PlayerLoop::Frame(DT);
+            if (!out && Near(TruckPos(crane), truck.transPos)) out = qs::Time::time - called;
+            mostLoaded = std::max(mostLoaded, truck.containerList.size());
+            mostStock = std::max(mostStock, crane.containerCount + crane.prepareAddCount);
+        }
+        ASSERT_TRUE(out);
+        EXPECT_NEAR(*out, 0.25, DT + 1e-4) << "the drive goes on as called first";
+        EXPECT_EQ(mostLoaded, size_t{TruckView::LOAD});
+        EXPECT_EQ(mostStock, CraneView::STOCK_MAX);
+        EXPECT_EQ(crane.containerCount, CraneView::STOCK_MAX);
+        EXPECT_EQ(crane.prepareAddCount, 0);
+        EXPECT_TRUE(truck.containerList.empty());
+        EXPECT_EQ(cap.CountLevel(qs::LogLevel::Error), 0)
+            << (cap.Lines().empty() ? "" : cap.Lines().back().text);
+    }
+}
+
+// Under both boosts a crane of the highest level plays its clip 12 times as fast, so that one long
+// frame (a window's frame of 1/3 s) covers 4 s of it: with no ship in reach, the take that calls the
+// truck and the next take, 2.4 s later, fall in the same frame, before the truck has moved.
+TEST_F(CraneCycle, TwoTakesInOneLongFrameCallTheTruckOnce) {
+    qs::LogCapture cap;
+    cranes().viewList.at(0)->anim->SetEnabled(false);
+    Send::SendMsg(SendType::OpenBoost);
+    cranes().MergeNewCar(8);
+    CraneView& crane = *cranes().viewList.back();
+    // The crane never finds a ship, so each lift is followed by another.
+    crane.checkPutInterval = std::numeric_limits<float>::infinity();
+    crane.SetCanPutBox(false);
+    // Taps keep the tap boost on up to the second half of the lift that takes the stock down to one
+    // (its take is at 0.75).
+    auto beforeTake = [&] {
+        return crane.containerCount == 2 && crane.anim->currentStateName() == "Get" &&
+               crane.anim->normalizedTime() >= 0.5f && crane.anim->normalizedTime() < 0.75f;
+    };
+    for (int i = 0; i < 600 && !beforeTake(); ++i) {
+        Send::SendMsg(SendType::OpenClick);
+        qs::PlayerLoop::Frame(1.0f / 240);
+    }
+    ASSERT_TRUE(beforeTake());
+    Send::SendMsg(SendType::OpenClick);
+    ASSERT_FLOAT_EQ(crane.anim->speed, 12);
+    qs::PlayerLoop::Frame(qs::Time::MAX_DELTA);
+    ASSERT_EQ(crane.anim->currentStateName(), "Get");
+    ASSERT_LT(crane.anim->normalizedTime(), 0.5f)
+        << "the frame ended two lifts, the next one's take included";
+    EXPECT_EQ(crane.containerCount, 1);
+    EXPECT_EQ(crane.truck->containerList.size(), size_t{TruckView::LOAD});
+    EXPECT_TRUE(
+        SecondsUntil([&] { return crane.prepareAddCount == 0 && crane.truck->containerList.empty(); }));
+    EXPECT_EQ(cap.Count(qs::LogLevel::Error, "Out Container Range"), 0);
+    EXPECT_EQ(cap.CountLevel(qs::LogLevel::Error), 0) << (cap.Lines().empty() ? "" : cap.Lines().back().text);
 }
 
 TEST_F(CraneCycle, OneRefillAtLevelZeroFollowsItsTimeline) {
