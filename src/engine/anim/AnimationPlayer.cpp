@@ -319,12 +319,19 @@ bool AnimationPlayer::Advance(double remaining) {
                 continue;
             }
         }
+        const State& current = ctrl->states[static_cast<size_t>(state)];
+        // No way out of the state and no events on its clip: the step only moves the clip time on.
+        if (current.transitions.empty() && ctrl->anyStateTransitions.empty() &&
+            (!clip || clip->EventCount() == 0)) {
+            if (remaining > 0 && current.speed > 0) stateTime += remaining * current.speed;
+            break;
+        }
         if (const Transition* t = ReadyTransition()) {
             if (!Take(*t, budget)) break;
             continue;
         }
         if (!(remaining > 0)) break;
-        const double rate = ctrl->states[static_cast<size_t>(state)].speed;
+        const double rate = current.speed;
         if (!(rate > 0)) break;
         double target = stateTime + remaining * rate;
         const Transition* crossing = NextExitCrossing(target);
