@@ -7,6 +7,7 @@ TruckView* TruckMgr::GetTruck() {
     if (view->ItemGO.Get() == nullptr) {
         view->SetGO(ObjectPool::Instance().Get("Item", "forklift", false));
         view->Show();
+        TruckView::MakeHandOversAhead(viewPool.usingList.size() + viewPool.waitList.size());
     }
     return view;
 }

@@ -78,6 +78,14 @@ void TruckView::DriveTo(qs::Vec3 target, bool handOverOnArrival) {
     RefreshSpeed();
 }
 
+void TruckView::MakeHandOversAhead(size_t count) {
+    // Held together, so that each takes a frame of its own.
+    std::vector<qs::Routine> ahead;
+    ahead.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        ahead.push_back(TruckRoutines::CoPutContainer(nullptr));
+}
+
 void TruckView::StartHandOver() {
     putContainer = CoDelegator::StartRoutine(TruckRoutines::CoPutContainer(this));
 }

@@ -34,6 +34,9 @@ public:
     void Clear();
     void Show() override;
     void ClearData() override;
+    // Makes `count` hand-over routine frames at once, which then wait in the routines' frame pool: a
+    // truck hands over one load at a time, so with one for each truck no hand-over allocates.
+    static void MakeHandOversAhead(size_t count);
 
     qs::Ref<qs::GameObject> ItemGO;
     qs::Transform* containerBaseRoot = nullptr;

@@ -71,6 +71,25 @@ TEST_F(AnimEvents, EventsAddedAtRunTimeFireInTheOrderAddedAndStartEventsFireOnEa
     EXPECT_EQ(r.recorder->Take(), (Events{"Hit@0.5", "One@0.5", "Two@0.5"}));
 }
 
+// A state with no transitions playing a clip without events only counts time; the first event added
+// to its clip must still fire when the clip reaches it.
+TEST_F(AnimEvents, TheFirstEventAddedToAQuietClipFiresWhenReached) {
+    auto quiet = AddClip(json::parse(R"({"name": "Quiet", "length": 2, "loop": true})"));
+    Rig r = MakeRig(OneState("Quiet", 0.5f));
+    r.player->Step(1.0f);
+    EXPECT_FLOAT_EQ(r.player->normalizedTime(), 0.25f);
+    r.player->speed = 0;
+    r.player->Step(1.0f);
+    EXPECT_FLOAT_EQ(r.player->normalizedTime(), 0.25f);
+    r.player->speed = 1;
+    quiet->AddEvent(1.0f, "Late");
+    r.player->Step(0.5f);
+    EXPECT_EQ(r.recorder->Take(), Events{});
+    r.player->Step(1.0f);
+    EXPECT_EQ(r.recorder->Take(), Events{"Late@1"});
+    EXPECT_FLOAT_EQ(r.player->normalizedTime(), 0.625f);
+}
+
 TEST_F(AnimEvents, SpeedScalesTimeAndZeroPauses) {
     Rig r = MakeRig(OneState("Work", 0.5f));
     struct Case {

@@ -52,6 +52,9 @@ TEST(AnimClip, ParsesEveryField) {
     EXPECT_FLOAT_EQ(clip.curves[1].keys[1].value.x, 1.0f);
     EXPECT_EQ(clip.curves[2].path, "");
     EXPECT_EQ(clip.curves[2].interpolation, Interpolation::Linear);
+    // Loaded curves come with their slopes worked out, so sampling them does not.
+    for (const Curve& curve : clip.curves)
+        EXPECT_EQ(curve.slopes.size(), curve.keys.size()) << curve.path;
     // Events come sorted by time, whatever the order in the file.
     ASSERT_EQ(Names(clip), (std::vector<std::string>{"OnGet", "OnPut"}));
     const AnimationEvent& get = clip.Events()[0];

@@ -93,3 +93,44 @@ TEST(AnimCurve, ActivationStepsAtItsKeys) {
     active.interpolation = Interpolation::Linear;
     EXPECT_FALSE(active.SampleActive(0.9f));
 }
+
+// Prepared slopes must give exactly what working them out at every sample gives, at any time and in
+// any order of sampling, and a curve whose keys changed after Prepare must not use the old slopes.
+TEST(AnimCurve, PreparedSlopesSampleAsWorkedOutOnes) {
+    struct Case {
+        const char* what;
+        std::vector<CurveKey> keys;
+    };
+    const Case cases[] = {
+        {"rising", {Key(0, 0), Key(1, 1), Key(3, 2)}},
+        {"peak and valley", {Key(0, 0), Key(0.5f, 3), Key(1, -2), Key(2, 1), Key(2.2f, 1)}},
+        {"uneven and steep", {Key(0, 0), Key(0.1f, 1), Key(2, 1.1f), Key(2.05f, 9)}},
+        {"axes apart", {{0, {0, 5, 1}}, {1, {2, 4, 1}}, {2, {3, 6, 1}}, {4, {3, 0, 2}}}},
+        {"two keys", {Key(0, 1), Key(1, 4)}},
+        {"one key", {Key(0.5f, 7)}},
+    };
+    for (const Case& c : cases) {
+        const Curve direct = Make(Interpolation::Smooth, c.keys);
+        Curve prepared = direct;
+        prepared.Prepare();
+        ASSERT_EQ(prepared.slopes.size(), c.keys.size()) << c.what;
+        const float end = c.keys.back().time + 0.5f;
+        // Forwards, then backwards over the same times.
+        for (float t = -0.25f; t <= end; t += 0.01f)
+            EXPECT_EQ(prepared.Sample(t), direct.Sample(t)) << c.what << " at " << t;
+        for (float t = end; t >= -0.25f; t -= 0.013f)
+            EXPECT_EQ(prepared.Sample(t), direct.Sample(t)) << c.what << " at " << t;
+    }
+
+    Curve changed = Make(Interpolation::Smooth, {Key(0, 0), Key(1, 2), Key(2, 3)});
+    changed.Prepare();
+    changed.keys.push_back(Key(3, 0));
+    const Curve fresh = Make(Interpolation::Smooth, changed.keys);
+    for (float t = 0; t <= 3; t += 0.05f)
+        EXPECT_EQ(changed.Sample(t), fresh.Sample(t)) << "a key added after Prepare, at " << t;
+    changed.keys[1].value = {5, -5, 10};
+    changed.Prepare();
+    const Curve moved = Make(Interpolation::Smooth, changed.keys);
+    for (float t = 0; t <= 3; t += 0.05f)
+        EXPECT_EQ(changed.Sample(t), moved.Sample(t)) << "a key moved and prepared again, at " << t;
+}

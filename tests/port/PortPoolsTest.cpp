@@ -1,6 +1,7 @@
 // Minutes of busy play (adds, merges mid-work, sales, world changes): every container in use is on a
 // ship, on a truck or on its way to a hook, and every crane has its own truck.
 
+#include "AllocCounter.h"
 #include "assets/AssetMgr.h"
 #include "assets/ObjectPool.h"
 #include "boosts/FlyRewardMgr.h"
@@ -225,4 +226,21 @@ TEST_F(PortPools, TheBusiestPortMakesAheadWhatTheRulesBoundAndPlayNeverMakesMore
     // Full ships hold far more than the sales' ten seconds of work.
     EXPECT_GT(mostContainers, size_t(containerBound) / 4);
     EXPECT_GT(mostTexts, size_t(textBound) / 2);
+}
+
+// A truck hands over one load at a time, and every truck brings a hand-over frame into the routines'
+// frame pool when it is made: however many trucks hand over at once, no frame is made in play.
+TEST_F(PortPools, EveryTruckBringsAHandOverFrameAhead) {
+    LocalSave::SetString("Crane_World0__CraneData", R"({"target":[0,0,0,0,0,0,0,0,0,0,0,0,0,0]})");
+    StartGame();
+    const auto& trucks = TruckMgr::Instance().viewPool.usingList;
+    ASSERT_EQ(trucks.size(), size_t{CraneMgr::MAX_COUNT});
+    size_t idle = 0;
+    for (const TruckView* truck : trucks)
+        idle += truck->putContainer.IsNull() ? 1 : 0;
+    ASSERT_GT(idle, 0u);
+    // Hand-overs for every truck not handing over now, held at once: only the list holding them is new.
+    const uint64_t before = bench::AllocationCount();
+    TruckView::MakeHandOversAhead(idle);
+    EXPECT_EQ(bench::AllocationCount() - before, 1u);
 }

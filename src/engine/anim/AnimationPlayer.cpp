@@ -252,12 +252,14 @@ bool AnimationPlayer::MayLeave(const Transition& t) const {
 const Transition* AnimationPlayer::ReadyTransition() const {
     const double len = ClipLength();
     const double normalized = len > 0 ? stateTime / len : 1.0;
+    const bool looping = Looping();
+    // The exit time is looked at before the conditions: it is cheaper, and most steps fall short of it.
     auto ready = [&](int index) {
         const Transition& t = ctrl->transitions[static_cast<size_t>(index)];
-        if (!MayLeave(t) || !ConditionsHold(t, *ctrl, values)) return false;
-        if (!t.hasExitTime) return true;
+        if (!MayLeave(t)) return false;
         // A looping clip reaches an exit time below 1 once per pass: that is a crossing, not a state.
-        return !(Looping() && t.exitTime < 1) && normalized >= t.exitTime;
+        if (t.hasExitTime && ((looping && t.exitTime < 1) || !(normalized >= t.exitTime))) return false;
+        return ConditionsHold(t, *ctrl, values);
     };
     for (int i : ctrl->anyStateTransitions)
         if (ready(i)) return &ctrl->transitions[static_cast<size_t>(i)];
@@ -270,14 +272,16 @@ const Transition* AnimationPlayer::NextExitCrossing(double& target) const {
     const double len = ClipLength();
     if (len <= 0) return nullptr;
     const double n0 = stateTime / len;
+    const bool looping = Looping();
     const Transition* best = nullptr;
     auto consider = [&](int index) {
         const Transition& t = ctrl->transitions[static_cast<size_t>(index)];
-        if (!t.hasExitTime || !MayLeave(t) || !ConditionsHold(t, *ctrl, values)) return;
+        if (!t.hasExitTime || !MayLeave(t)) return;
         double e = t.exitTime;
-        double n = Looping() && e < 1 ? e + std::floor(n0 - e) + 1 : e;
+        double n = looping && e < 1 ? e + std::floor(n0 - e) + 1 : e;
         double at = n * len;
         if (at <= stateTime || at > target || (best != nullptr && at >= target)) return;
+        if (!ConditionsHold(t, *ctrl, values)) return;
         best = &t;
         target = at;
     };
@@ -315,12 +319,19 @@ bool AnimationPlayer::Advance(double remaining) {
                 continue;
             }
         }
+        const State& current = ctrl->states[static_cast<size_t>(state)];
+        // No way out of the state and no events on its clip: the step only moves the clip time on.
+        if (current.transitions.empty() && ctrl->anyStateTransitions.empty() &&
+            (!clip || clip->EventCount() == 0)) {
+            if (remaining > 0 && current.speed > 0) stateTime += remaining * current.speed;
+            break;
+        }
         if (const Transition* t = ReadyTransition()) {
             if (!Take(*t, budget)) break;
             continue;
         }
         if (!(remaining > 0)) break;
-        const double rate = ctrl->states[static_cast<size_t>(state)].speed;
+        const double rate = current.speed;
         if (!(rate > 0)) break;
         double target = stateTime + remaining * rate;
         const Transition* crossing = NextExitCrossing(target);

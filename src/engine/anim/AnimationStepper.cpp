@@ -52,8 +52,8 @@ void AnimationStepper::StepAll(float dt) {
     // Players that wake during the step start with the next one.
     const size_t count = players.size();
     for (size_t i = 0; i < count; ++i) {
-        AnimationPlayer* p = players[i];
-        if (p != nullptr && p->isActiveAndEnabled()) p->Step(dt);
+        // Step itself passes over a player that is not active and enabled.
+        if (AnimationPlayer* p = players[i]) p->Step(dt);
     }
     stepping = false;
     if (anyRemoved) {

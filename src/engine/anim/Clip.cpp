@@ -111,6 +111,7 @@ bool ParseCurve(const nlohmann::json& j, float length, const std::string& where,
         if (!ParseKey((*keys)[i], curve, length, At(where, "keys", i), key, error)) return false;
         curve.keys.push_back(key);
     }
+    curve.Prepare();
     return true;
 }
 

@@ -30,7 +30,17 @@ float Hermite(float p0, float p1, float m0, float m1, float h, float s) {
            (s3 - s2) * h * m1;
 }
 
+Vec3 Slopes(const std::vector<CurveKey>& keys, size_t i) {
+    return {Slope(keys, i, 0), Slope(keys, i, 1), Slope(keys, i, 2)};
+}
+
 } // namespace
+
+void Curve::Prepare() {
+    slopes.resize(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        slopes[i] = Slopes(keys, i);
+}
 
 Vec3 Curve::Sample(float time) const {
     if (keys.empty()) return {};
@@ -46,11 +56,11 @@ Vec3 Curve::Sample(float time) const {
     float h = b.time - a.time;
     float s = (time - a.time) / h;
     if (interpolation == Interpolation::Linear) return Lerp(a.value, b.value, s);
-    float out[3];
-    for (int axis = 0; axis < 3; ++axis)
-        out[axis] = Hermite(Axis(a.value, axis), Axis(b.value, axis), Slope(keys, i, axis),
-                            Slope(keys, i + 1, axis), h, s);
-    return {out[0], out[1], out[2]};
+    const bool prepared = slopes.size() == keys.size();
+    const Vec3 m0 = prepared ? slopes[i] : Slopes(keys, i);
+    const Vec3 m1 = prepared ? slopes[i + 1] : Slopes(keys, i + 1);
+    return {Hermite(a.value.x, b.value.x, m0.x, m1.x, h, s), Hermite(a.value.y, b.value.y, m0.y, m1.y, h, s),
+            Hermite(a.value.z, b.value.z, m0.z, m1.z, h, s)};
 }
 
 } // namespace qs

@@ -26,9 +26,14 @@ struct Curve {
     std::string path;
     CurveProperty property = CurveProperty::Position;
     Interpolation interpolation = Interpolation::Linear;
-    // Strictly increasing in time, at least one.
+    // Strictly increasing in time, at least one. Call Prepare again after changing them.
     std::vector<CurveKey> keys;
+    // The smooth curve's slope at each key, per axis, as Prepare found it. Sample works the slopes out
+    // as it goes while this does not hold one per key (keys set directly and never prepared).
+    std::vector<Vec3> slopes;
 
+    // Works out the slopes once, so that sampling a smooth curve does not at every call.
+    void Prepare();
     // The value at `time`; before the first key and after the last the nearest key holds. Rotations are
     // interpolated per Euler axis, so keys 0 and 360 make a full turn.
     Vec3 Sample(float time) const;

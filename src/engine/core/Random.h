@@ -2,7 +2,6 @@
 // The program's one source of random numbers, seeded from the command line for repeatable runs.
 
 #include <cstdint>
-#include <random>
 
 namespace qs {
 
@@ -15,9 +14,6 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     // Float in [0, 1].
     static float Value();
-
-private:
-    static std::mt19937_64& Engine();
 };
 
 } // namespace qs
