@@ -1,6 +1,6 @@
 #pragma once
 // Draws the solids of a collected scene: first their depth from the sun into the shadow map (those
-// that cast shadows), then every shape lit, opaque ones first and see-through ones after, far to near.
+// that cast shadows; what stands still comes from a map kept for it, see ShadowCache), then every shape lit, opaque ones first and see-through ones after, far to near.
 // Shapes outside the camera's view (or, for the shadow map, the sun's) are skipped by their bounding
 // spheres. Shapes of one mesh are drawn together, instanced: their world and normal matrices, colours
 // and sea flags are streamed once a pass, so a port of thousands of shapes costs a few dozen draw calls.
@@ -14,6 +14,7 @@
 #include "platform/render/Lighting.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/SceneWalk.h"
+#include "platform/render/ShadowCache.h"
 #include "platform/render/ShadowMap.h"
 
 #include <string>
@@ -94,6 +95,8 @@ private:
                   const CameraView* view);
     // Turns items into sorted instances and batches, and uploads the instances.
     void Prepare(Order order);
+    // Draws the casters of one use into the bound shadow map.
+    void DrawCasters(ShadowCache::Use use);
     // Draws the batches with `solid`'s program, the sea's with `sea`'s.
     void DrawBatches(const GlProgram& solid, const GlProgram& sea);
 
@@ -101,6 +104,11 @@ private:
     GlProgram seaProgram;
     GlProgram depthProgram;
     ShadowMap shadowMap;
+    ShadowCache shadowCache;
+    // The frame's casters in the sun's view, in the order given to the cache.
+    std::vector<Pending> casters;
+    // The map the lit pass samples: the still map itself when nothing moves.
+    GLuint shadowTexture = 0;
     MeshCache meshes;
     GLuint instanceBuffer = 0;
     std::vector<Pending> pending;
