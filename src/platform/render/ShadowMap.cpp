@@ -80,6 +80,8 @@ Mat4 ShadowMap::Fit(const ShadowFit& view, Vec3 towardsSun) {
 
 void ShadowMap::Begin(Map map, Start start) const {
     const Target& target = targets[Index(map)];
+    // The copy and the clear both keep to a scissor box.
+    glDisable(GL_SCISSOR_TEST);
     if (start == Start::FromStill && map == Map::Frame) {
         // Same size and format: the driver copies the depth as it is, without drawing.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets[Index(Map::Still)].framebuffer);
