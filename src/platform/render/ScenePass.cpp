@@ -149,7 +149,8 @@ void ScenePass::DrawShadows(const SceneWalk& walk, const CameraView& view, const
     casters.swap(pending);
     shadowCache.Begin(lightViewProj, frame);
     for (const Pending& p : casters)
-        shadowCache.Add(p.item->shape, p.item->model, (uint64_t{p.mesh.vao} << 32) | uint32_t(p.mesh.indexCount));
+        shadowCache.Add(p.item->shape, p.item->model,
+                        (uint64_t{p.mesh.vao} << 32) | uint32_t(p.mesh.indexCount));
     const bool redrawStill = shadowCache.Finish();
     if (redrawStill) {
         shadowMap.Begin(ShadowMap::Map::Still);
@@ -246,7 +247,8 @@ size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const L
     glDisable(GL_BLEND);
 
     glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture != 0 ? shadowTexture : shadowMap.texture(ShadowMap::Map::Frame));
+    glBindTexture(GL_TEXTURE_2D,
+                  shadowTexture != 0 ? shadowTexture : shadowMap.texture(ShadowMap::Map::Frame));
     SetLitUniforms(seaProgram, seaU, view, light, settings);
     SetLitUniforms(meshProgram, u, view, light, settings);
 

@@ -1,12 +1,13 @@
 #pragma once
 // Draws the solids of a collected scene: first their depth from the sun into the shadow map (those
-// that cast shadows; what stands still comes from a map kept for it, see ShadowCache), then every shape lit, opaque ones first and see-through ones after, far to near.
-// Shapes outside the camera's view (or, for the shadow map, the sun's) are skipped by their bounding
-// spheres. Shapes of one mesh are drawn together, instanced: their world and normal matrices, colours
-// and sea flags are streamed once a pass, so a port of thousands of shapes costs a few dozen draw calls.
-// Opaque meshes and their instances go roughly near to far (by the far side of their bounds, so the
-// ground and the sea come last), and the depth test spares the fragments they hide; the sea has a
-// program of its own, so solids do not pay for its waves.
+// that cast shadows; what stands still comes from a map kept for it, see ShadowCache), then every
+// shape lit, opaque ones first and see-through ones after, far to near. Shapes outside the camera's
+// view (or, for the shadow map, the sun's) are skipped by their bounding spheres. Shapes of one mesh
+// are drawn together, instanced: their world and normal matrices, colours and sea flags are streamed
+// once a pass, so a port of thousands of shapes costs a few dozen draw calls. Opaque meshes and their
+// instances go roughly near to far (by the far side of their bounds, so the ground and the sea come
+// last), and the depth test spares the fragments they hide; the sea has a program of its own, so
+// solids do not pay for its waves.
 
 #include "platform/render/CameraView.h"
 #include "platform/render/Frustum.h"

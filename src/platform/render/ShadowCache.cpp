@@ -75,7 +75,8 @@ bool ShadowCache::Finish() {
         if (s != still.end()) valid = false;
         // Drawn again when it went stale, or when enough has settled beside it: a batch, or half of
         // what is drawn each frame.
-        rebuild = !valid || (settledOutside > 0 && (settledOutside >= REBUILD_SETTLED || 2 * settledOutside >= moving));
+        rebuild = !valid ||
+                  (settledOutside > 0 && (settledOutside >= REBUILD_SETTLED || 2 * settledOutside >= moving));
     }
     if (rebuild) {
         still.clear();
