@@ -9,7 +9,9 @@
 //   RenderFrameFinished/...  the frame issued and finished (glFinish): its fps is what this machine's
 //                            software GL draws, its CPU time that of every thread of the process (the
 //                            rasterizer's threads do most of the work)
-// Both report heap allocations per frame (of this program; the GL driver's own are not counted).
+//   RenderPlayFinished/...   the full port played a step of 1/60 s and drawn, finished: what a player's
+//                            frames cost, where the cranes, trucks and ships move between frames
+// All report heap allocations per frame (of this program; the GL driver's own are not counted).
 
 #include "AllocCounter.h"
 #include "FullPort.h"
@@ -165,6 +167,30 @@ void BM_RenderFrameFinished(benchmark::State& state) {
     Report(state, before);
 }
 
+void BM_RenderPlayFinished(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    if (!Window().Ensure(Port::Full, w, h)) {
+        state.SkipWithError("cannot open the window offscreen");
+        return;
+    }
+    WindowApp& app = Window().get();
+    qs::render::Renderer& renderer = app.renderer();
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        bench::KeepFullPortBoosts();
+        app.host().Frame(1.0f / 60);
+        renderer.Draw(w, h);
+        glFinish();
+    }
+    Report(state, before);
+}
+
+void FullPortSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"port", "w", "h"});
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
+        b->Args({static_cast<int>(Port::Full), w, h});
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"port", "w", "h"});
     for (Port port : {Port::Full, Port::Game, Port::Test})
@@ -174,5 +200,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RenderFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RenderFrameFinished)->Apply(Sizes)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RenderPlayFinished)->Apply(FullPortSizes)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

@@ -38,6 +38,7 @@ bool ScenePass::Init(std::string& error) {
     depthLightViewProj = depthProgram.Uniform("uLightViewProj");
     glGenBuffers(1, &instanceBuffer);
     pending.reserve(8192);
+    casters.reserve(8192);
     instances.reserve(8192);
     batches.reserve(1024);
     return true;
@@ -145,7 +146,30 @@ void ScenePass::DrawShadows(const SceneWalk& walk, const CameraView& view, const
     for (const auto* list : {&walk.Opaque(), &walk.Transparent()})
         for (const ShapeItem& item : *list)
             if (item.shape->castShadow && !item.water) Consider(item, sun, frame, Depth::None, nullptr);
-    shadowMap.Begin();
+    casters.swap(pending);
+    shadowCache.Begin(lightViewProj, frame);
+    for (const Pending& p : casters)
+        shadowCache.Add(p.item->shape, p.item->model,
+                        (uint64_t{p.mesh.vao} << 32) | uint32_t(p.mesh.indexCount));
+    const bool redrawStill = shadowCache.Finish();
+    if (redrawStill) {
+        shadowMap.Begin(ShadowMap::Map::Still);
+        DrawCasters(ShadowCache::Use::Still);
+    }
+    if (shadowCache.HasStill() && shadowCache.MovingCount() == 0) {
+        shadowTexture = shadowMap.texture(ShadowMap::Map::Still);
+        return;
+    }
+    shadowMap.Begin(ShadowMap::Map::Frame,
+                    shadowCache.HasStill() ? ShadowMap::Start::FromStill : ShadowMap::Start::Cleared);
+    DrawCasters(ShadowCache::Use::Moving);
+    shadowTexture = shadowMap.texture(ShadowMap::Map::Frame);
+}
+
+void ScenePass::DrawCasters(ShadowCache::Use use) {
+    pending.clear();
+    for (size_t i = 0; i < casters.size(); ++i)
+        if (shadowCache.UseOf(i) == use) pending.push_back(casters[i]);
     if (pending.empty()) return;
     Prepare(Order::ByMeshNearFirst);
     depthProgram.Use();
@@ -223,7 +247,8 @@ size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const L
     glDisable(GL_BLEND);
 
     glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
-    glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+    glBindTexture(GL_TEXTURE_2D,
+                  shadowTexture != 0 ? shadowTexture : shadowMap.texture(ShadowMap::Map::Frame));
     SetLitUniforms(seaProgram, seaU, view, light, settings);
     SetLitUniforms(meshProgram, u, view, light, settings);
 

@@ -1,12 +1,13 @@
 #pragma once
 // Draws the solids of a collected scene: first their depth from the sun into the shadow map (those
-// that cast shadows), then every shape lit, opaque ones first and see-through ones after, far to near.
-// Shapes outside the camera's view (or, for the shadow map, the sun's) are skipped by their bounding
-// spheres. Shapes of one mesh are drawn together, instanced: their world and normal matrices, colours
-// and sea flags are streamed once a pass, so a port of thousands of shapes costs a few dozen draw calls.
-// Opaque meshes and their instances go roughly near to far (by the far side of their bounds, so the
-// ground and the sea come last), and the depth test spares the fragments they hide; the sea has a
-// program of its own, so solids do not pay for its waves.
+// that cast shadows; what stands still comes from a map kept for it, see ShadowCache), then every
+// shape lit, opaque ones first and see-through ones after, far to near. Shapes outside the camera's
+// view (or, for the shadow map, the sun's) are skipped by their bounding spheres. Shapes of one mesh
+// are drawn together, instanced: their world and normal matrices, colours and sea flags are streamed
+// once a pass, so a port of thousands of shapes costs a few dozen draw calls. Opaque meshes and their
+// instances go roughly near to far (by the far side of their bounds, so the ground and the sea come
+// last), and the depth test spares the fragments they hide; the sea has a program of its own, so
+// solids do not pay for its waves.
 
 #include "platform/render/CameraView.h"
 #include "platform/render/Frustum.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Lighting.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/SceneWalk.h"
+#include "platform/render/ShadowCache.h"
 #include "platform/render/ShadowMap.h"
 
 #include <string>
@@ -94,6 +96,8 @@ private:
                   const CameraView* view);
     // Turns items into sorted instances and batches, and uploads the instances.
     void Prepare(Order order);
+    // Draws the casters of one use into the bound shadow map.
+    void DrawCasters(ShadowCache::Use use);
     // Draws the batches with `solid`'s program, the sea's with `sea`'s.
     void DrawBatches(const GlProgram& solid, const GlProgram& sea);
 
@@ -101,6 +105,11 @@ private:
     GlProgram seaProgram;
     GlProgram depthProgram;
     ShadowMap shadowMap;
+    ShadowCache shadowCache;
+    // The frame's casters in the sun's view, in the order given to the cache.
+    std::vector<Pending> casters;
+    // The map the lit pass samples: the still map itself when nothing moves.
+    GLuint shadowTexture = 0;
     MeshCache meshes;
     GLuint instanceBuffer = 0;
     std::vector<Pending> pending;

@@ -305,6 +305,8 @@ void main() {
     bool sprite = mode > 0.5 && mode < 1.5;
     vec4 c = vColor;
     float coverage;
+    // One look-up serves sprites and silhouettes: a software rasterizer runs every branch.
+    vec4 spriteTexel = texture(uSprite, vUv);
     if (text) {
         coverage = GlyphCoverage(texture(uAtlas, vUv).r, 0.0);
     } else {
@@ -313,8 +315,8 @@ void main() {
         vec2 q = abs(vLocal) - vHalfSize + vec2(r);
         float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
         coverage = clamp(0.5 - dist / max(vParams.z, 1.0), 0.0, 1.0);
-        if (sprite) c *= texture(uSprite, vUv);
-        else if (mode > 2.5) c.a *= texture(uSprite, vUv).a;
+        if (sprite) c *= spriteTexel;
+        else if (mode > 2.5) c.a *= spriteTexel.a;
     }
     float a = c.a * coverage;
     if (a <= uAlphaCutoff) discard;

@@ -6,11 +6,19 @@
 namespace qs::render {
 
 ShadowMap::~ShadowMap() {
-    if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
-    if (depthTexture != 0) glDeleteTextures(1, &depthTexture);
+    for (Target& t : targets) {
+        if (t.framebuffer != 0) glDeleteFramebuffers(1, &t.framebuffer);
+        if (t.depthTexture != 0) glDeleteTextures(1, &t.depthTexture);
+    }
 }
 
 bool ShadowMap::Init() {
+    return InitTarget(targets[0]) && InitTarget(targets[1]);
+}
+
+bool ShadowMap::InitTarget(Target& target) {
+    GLuint& depthTexture = target.depthTexture;
+    GLuint& framebuffer = target.framebuffer;
     glGenTextures(1, &depthTexture);
     glBindTexture(GL_TEXTURE_2D, depthTexture);
     // Sixteen bits resolve depth over the sun's slice finely enough for the comparison, in half the
@@ -70,9 +78,22 @@ Mat4 ShadowMap::Fit(const ShadowFit& view, Vec3 towardsSun) {
            lightView;
 }
 
-void ShadowMap::Begin() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+void ShadowMap::Begin(Map map, Start start) const {
+    const Target& target = targets[Index(map)];
+    // The copy and the clear both keep to a scissor box.
+    glDisable(GL_SCISSOR_TEST);
+    if (start == Start::FromStill && map == Map::Frame) {
+        // Same size and format: the driver copies the depth as it is, without drawing.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets[Index(Map::Still)].framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+        glBlitFramebuffer(0, 0, SIZE, SIZE, 0, 0, SIZE, SIZE, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(0, 0, SIZE, SIZE);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, SIZE, SIZE);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The sun's shadow map: a depth texture seen from the sun, fitted round the part of the camera's view
 // where shadows matter. The fit is a sphere round that slice of the view, with its centre moved in
-// whole texels, so shadow edges stay still while the camera pans, turns or zooms.
+// whole texels, so shadow edges stay still while the camera pans, turns or zooms. Two maps of one
+// size: the frame's, and one of the casters that stand still (see ShadowCache), which the frame's
+// starts from.
 
 #include "platform/render/Gl.h"
 #include "platform/render/Mat4.h"
@@ -36,13 +38,23 @@ public:
     // The sun's view and projection for a camera; `towardsSun` is a unit vector.
     static Mat4 Fit(const ShadowFit& view, Vec3 towardsSun);
 
-    // Binds the map as the target and clears it; the caller draws the casters.
-    void Begin() const;
-    GLuint texture() const { return depthTexture; }
+    enum class Map { Frame, Still };
+    enum class Start { Cleared, FromStill };
+
+    // Binds a map as the target, cleared or (the frame's) a copy of the still one; the caller draws
+    // the casters.
+    void Begin(Map map, Start start = Start::Cleared) const;
+    GLuint texture(Map map) const { return targets[Index(map)].depthTexture; }
 
 private:
-    GLuint framebuffer = 0;
-    GLuint depthTexture = 0;
+    struct Target {
+        GLuint framebuffer = 0;
+        GLuint depthTexture = 0;
+    };
+    static int Index(Map map) { return map == Map::Frame ? 0 : 1; }
+    static bool InitTarget(Target& target);
+
+    Target targets[2];
 };
 
 } // namespace qs::render
