@@ -96,6 +96,8 @@ void MultisampleTarget::Begin(int w, int h) {
 void MultisampleTarget::Resolve() {
 #ifndef __EMSCRIPTEN__
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Nothing drawn yet.
+    if (fbo == 0) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);

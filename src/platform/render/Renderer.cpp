@@ -115,6 +115,9 @@ void Renderer::DrawFrame(int width, int height) {
         billboards.Draw(walk, view, atlas, atlasTexture);
     }
     ui.Draw(atlas, atlasTexture, width, height, frame);
+}
+
+void Renderer::Present() {
     if (multisampled) target.Resolve();
 }
 

@@ -43,11 +43,15 @@ public:
     bool PrepareFonts(std::string& error);
     // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail. With
     // `multisample` (the context must have MultisampleTarget::Supported), frames are drawn with four
-    // samples a pixel into a target of the renderer's own and resolved into framebuffer 0, for a
-    // window whose own framebuffer has one.
+    // samples a pixel into a target of the renderer's own, for a window whose framebuffer has one.
     bool Init(std::string& error, bool multisample = false);
-    // Draws the current scene and UI into framebuffer 0 of `width` x `height` pixels.
+    // Draws the current scene and UI into framebuffer 0 of `width` x `height` pixels, or into the
+    // multisampled target.
     void Draw(int width, int height);
+    // Puts the frame drawn last into framebuffer 0, resolving the target's samples, as a driver does
+    // with a multisampled window when it shows the frame or reads its pixels: a window calls it before
+    // either. Nothing to do without the target.
+    void Present();
 
     const Lighting& lighting() const { return light; }
     Lighting& lighting() { return light; }

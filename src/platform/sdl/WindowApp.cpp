@@ -214,6 +214,7 @@ bool WindowApp::Frame(ScriptRunner* script) {
 
     ApplyDisplaySettings();
     gl->Draw(size.pixelWidth, size.pixelHeight);
+    gl->Present();
     SDL_GL_SwapWindow(window);
     pacer.EndFrame();
     // Start-up measurements wait for this line.
@@ -229,6 +230,7 @@ bool WindowApp::Screenshot(const std::filesystem::path& file, std::string& error
     }
     // What the last frame showed: the scene has not changed since it was drawn.
     gl->Draw(size.pixelWidth, size.pixelHeight);
+    gl->Present();
     return SaveScreenshot(file, size.pixelWidth, size.pixelHeight, error);
 }
 
