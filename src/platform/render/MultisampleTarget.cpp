@@ -1,7 +1,6 @@
 #include "platform/render/MultisampleTarget.h"
 
 #include <cstdio>
-#include <cstring>
 
 // The browser's WebGL 2 has no multisampled textures (its canvas is antialiased by the browser).
 #ifndef __EMSCRIPTEN__
@@ -71,11 +70,11 @@ void MultisampleTarget::Release() {
 }
 
 void MultisampleTarget::Begin(int w, int h) {
-#ifndef __EMSCRIPTEN__
     if (w != width || h != height) {
         Release();
         width = w;
         height = h;
+#ifndef __EMSCRIPTEN__
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);
         glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, SAMPLES, GL_RGBA8, w, h, GL_TRUE);
@@ -88,8 +87,8 @@ void MultisampleTarget::Begin(int w, int h) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    }
 #endif
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
