@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
                     app.host().Frame(1.0f / 60);
             }
             app.renderer().Draw(w, h);
+            app.renderer().Present();
             std::string error;
             const std::string name = std::string(full ? "full-" : "game-") + std::to_string(w) + ".png";
             if (!SaveScreenshot(out / name, w, h, error)) std::fprintf(stderr, "%s\n", error.c_str());

@@ -16,6 +16,7 @@ protected:
     std::vector<uint8_t> Draw() {
         const int w = app.surface().pixelWidth, h = app.surface().pixelHeight;
         app.renderer().Draw(w, h);
+        app.renderer().Present();
         std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;

@@ -1,9 +1,12 @@
 // The window's start reads the glyph atlas on a thread of its own while SDL and the GL driver start:
 // a font that is missing still stops the start with the renderer's line, and a start that fails
-// before the atlas is needed waits for that thread before the renderer goes.
+// before the atlas is needed waits for that thread before the renderer goes. Below a full-HD pixel
+// count the frame has four samples a pixel, in the renderer's own target (the window has none).
 
 #include "engine/core/Log.h"
+#include "platform/render/Gl.h"
 #include "sdl/WindowTestKit.h"
+#include "support/GameReset.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +57,30 @@ TEST_F(WindowStart, AFailedSdlStartWaitsForTheAtlasBeforeClosing) {
     // The window can still open afterwards, its atlas read again.
     app.Close();
     EXPECT_EQ(app.Open(Options()), EXIT_OK);
+}
+
+TEST_F(WindowStart, SmallWindowsDrawFourSamplesIntoTheRenderersTarget) {
+    struct Case {
+        int width, height;
+        bool multisample;
+        bool multisampled;
+    };
+    const Case cases[] = {{540, 960, true, true}, {540, 960, false, false}, {1080, 1920, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.multisample ? "" : ", none asked"));
+        WindowOptions options = Options();
+        options.width = c.width;
+        options.height = c.height;
+        options.multisample = c.multisample;
+        ASSERT_EQ(app.Open(options), EXIT_OK);
+        EXPECT_EQ(app.multisampled(), c.multisampled);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint windowSamples = -1;
+        glGetIntegerv(GL_SAMPLES, &windowSamples);
+        EXPECT_EQ(windowSamples, 0);
+        app.Close();
+        testsupport::ResetGameState();
+    }
 }
 
 } // namespace

@@ -66,9 +66,11 @@ bool Renderer::UploadFonts(std::string& error) {
     return true;
 }
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(std::string& error, bool multisample) {
     ready = false;
+    multisampled = multisample;
     if (!UploadFonts(error) || !scene.Init(error) || !billboards.Init(error) || !ui.Init(error)) return false;
+    if (multisampled && !target.Init(error)) return false;
     // Every program is linked: the driver may let go of its compiler's state (Mesa's GLSL built-in
     // functions are some 5 MB), and takes it up again should another shader ever be compiled.
     glReleaseShaderCompiler();
@@ -92,13 +94,14 @@ void Renderer::Draw(int width, int height) {
 
 void Renderer::DrawFrame(int width, int height) {
     walk.Collect(Scene::Current());
+    if (multisampled) target.Begin(width, height);
     const Camera* camera = Camera::main();
     CameraView view;
     if (camera != nullptr) {
         view = CameraView::Of(*camera, width, height);
         scene.DrawShadows(walk, view, light, frame);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? target.framebuffer() : 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     const Color sky = camera != nullptr ? camera->backgroundColor : NO_CAMERA_BACKGROUND;
@@ -112,6 +115,10 @@ void Renderer::DrawFrame(int width, int height) {
         billboards.Draw(walk, view, atlas, atlasTexture);
     }
     ui.Draw(atlas, atlasTexture, width, height, frame);
+}
+
+void Renderer::Present() {
+    if (multisampled) target.Resolve();
 }
 
 } // namespace qs::render

@@ -15,6 +15,7 @@
 #include "platform/render/BillboardPass.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Lighting.h"
+#include "platform/render/MultisampleTarget.h"
 #include "platform/render/ScenePass.h"
 #include "platform/render/SceneWalk.h"
 #include "platform/render/UiModelPass.h"
@@ -40,10 +41,17 @@ public:
     // it before the context exists, on another thread, as long as nothing else uses the renderer or
     // changes the content root meanwhile; Init calls it when nobody did.
     bool PrepareFonts(std::string& error);
-    // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail.
-    bool Init(std::string& error);
-    // Draws the current scene and UI into framebuffer 0 of `width` x `height` pixels.
+    // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail. With
+    // `multisample` (the context must have MultisampleTarget::Supported), frames are drawn with four
+    // samples a pixel into a target of the renderer's own, for a window whose framebuffer has one.
+    bool Init(std::string& error, bool multisample = false);
+    // Draws the current scene and UI into framebuffer 0 of `width` x `height` pixels, or into the
+    // multisampled target.
     void Draw(int width, int height);
+    // Puts the frame drawn last into framebuffer 0, resolving the target's samples, as a driver does
+    // with a multisampled window when it shows the frame or reads its pixels: a window calls it before
+    // either. Nothing to do without the target.
+    void Present();
 
     const Lighting& lighting() const { return light; }
     Lighting& lighting() { return light; }
@@ -66,6 +74,8 @@ private:
     BillboardPass billboards;
     UiModelPass models;
     UiPass ui;
+    MultisampleTarget target;
+    bool multisampled = false;
     uint64_t frame = 0;
     bool ready = false;
     // What PrepareFonts gave, for Init: whether it ran, and its error.

@@ -21,7 +21,15 @@ constexpr float FIRST_FRAME_SECONDS = 1.0f / 60.0f;
 // whole cost of a frame).
 constexpr long long MULTISAMPLE_BELOW_PIXELS = 1080LL * 1920;
 
-void SetContextAttributes(bool multisample) {
+// Where a frame's four samples a pixel live: in the renderer's own target, resolved into a window
+// that has none (software GL compiles its resolve of a multisampled window afresh at every start, some
+// 40 ms before the window can show anything); in the window's framebuffer; or nowhere.
+enum class Samples { RendererTarget, Window, None };
+
+void SetContextAttributes(Samples samples) {
+    const bool window = samples == Samples::Window;
+    // The renderer's target has its own depth and stencil.
+    const bool depth = samples != Samples::RendererTarget;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -29,10 +37,10 @@ void SetContextAttributes(bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, window ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, window ? qs::render::MultisampleTarget::SAMPLES : 0);
 }
 
 } // namespace
@@ -46,23 +54,34 @@ WindowApp::~WindowApp() {
 bool WindowApp::CreateSdlWindow(const WindowOptions& options, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Without multisampling when the driver has no such framebuffer.
     const bool wanted = options.multisample &&
                         static_cast<long long>(options.width) * options.height < MULTISAMPLE_BELOW_PIXELS;
-    for (bool multisample : {wanted, false}) {
-        SetContextAttributes(multisample);
+    // Each way in turn, down to none when the driver has no multisampled framebuffer (or no GL ES 3.1
+    // for the renderer's target).
+    for (Samples way : {Samples::RendererTarget, Samples::Window, Samples::None}) {
+        if (!wanted && way != Samples::None) continue;
+        SetContextAttributes(way);
         window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
         if (window != nullptr) context = SDL_GL_CreateContext(window);
-        if (context != nullptr) break;
-        error = SDL_GetError();
+        if (context != nullptr) {
+            SDL_GL_MakeCurrent(window, context);
+            if (way != Samples::RendererTarget || qs::render::MultisampleTarget::Supported()) {
+                rendererSamples = way == Samples::RendererTarget;
+                break;
+            }
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+        } else {
+            error = SDL_GetError();
+        }
         if (window != nullptr) SDL_DestroyWindow(window);
         window = nullptr;
-        if (!multisample) return false;
+        if (way == Samples::None) return false;
     }
-    SDL_GL_MakeCurrent(window, context);
     int value = 0;
-    samples = SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &value) == 0 ? value : 0;
+    samples = rendererSamples ? qs::render::MultisampleTarget::SAMPLES
+                              : (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &value) == 0 ? value : 0);
     return true;
 }
 
@@ -103,7 +122,7 @@ int WindowApp::OpenWindowAndGame(const WindowOptions& options, std::jthread& fon
     game.screenWidth = size.pixelWidth;
     game.screenHeight = size.pixelHeight;
     if (int status = this->game.Start(game); status != EXIT_OK) return status;
-    if (!gl->Init(error)) {
+    if (!gl->Init(error, rendererSamples)) {
         qs::log::Error("renderer: {}", error);
         return EXIT_START_FAILED;
     }
@@ -195,6 +214,7 @@ bool WindowApp::Frame(ScriptRunner* script) {
 
     ApplyDisplaySettings();
     gl->Draw(size.pixelWidth, size.pixelHeight);
+    gl->Present();
     SDL_GL_SwapWindow(window);
     pacer.EndFrame();
     // Start-up measurements wait for this line.
@@ -210,6 +230,7 @@ bool WindowApp::Screenshot(const std::filesystem::path& file, std::string& error
     }
     // What the last frame showed: the scene has not changed since it was drawn.
     gl->Draw(size.pixelWidth, size.pixelHeight);
+    gl->Present();
     return SaveScreenshot(file, size.pixelWidth, size.pixelHeight, error);
 }
 

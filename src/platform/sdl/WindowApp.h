@@ -68,6 +68,8 @@ private:
     bool closeRequested = false;
     bool focused = true;
     int samples = 0;
+    // The renderer draws into four samples of its own and resolves them into the window.
+    bool rendererSamples = false;
     int appliedSwapInterval = -2;
     int appliedSleepTimeout = -2;
     uint64_t lastTick = 0;
