@@ -1,5 +1,7 @@
 #include "engine/content/Content.h"
 
+#include "engine/content/JsonReader.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -74,6 +76,7 @@ Content::JsonStatus Content::LoadJson(std::string_view resourcePath, nlohmann::j
     in.seekg(0, std::ios::beg);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!in) return JsonStatus::Missing;
+    if (ReadPlainJson(text, out)) return JsonStatus::Ok;
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
