@@ -6,6 +6,9 @@
 #include "scene/FoundationTest.h"
 #include "support/NearVec3.h"
 
+#include <algorithm>
+#include <vector>
+
 using nlohmann::json;
 using qs::GameObject;
 using qs::Vec3;
@@ -99,6 +102,42 @@ TEST_F(ContentTemplate, EveryComponentReadsItsFieldsBeforeAnyWakes) {
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->siblingValue, 42);
     EXPECT_EQ(reader->childValue, 7);
+}
+
+// The first copy takes the components that checked the fields when the template was read; every copy,
+// whichever part of the tree comes first, must still get its own components with the same fields.
+TEST_F(ContentTemplate, EveryCopyHasItsOwnComponentsWithTheTemplatesFields) {
+    struct Case {
+        const char* name;
+        bool hookFirst; // a copy of the Hook node before the copies of the whole tree
+    };
+    for (const Case c : {Case{"whole tree first", false}, Case{"one node first", true}}) {
+        qs::TemplatePtr tmpl = Parse(CRANE);
+        const qs::TemplateNode& hookNode = tmpl->root.children[0];
+        GameObject* hook = c.hookFirst ? qs::InstantiateNode(tmpl, hookNode, nullptr) : nullptr;
+        GameObject* first = qs::Instantiate(tmpl, nullptr);
+        GameObject* second = qs::Instantiate(tmpl, nullptr);
+        if (!c.hookFirst) hook = qs::InstantiateNode(tmpl, hookNode, nullptr);
+
+        std::vector<const FieldProbe*> seen;
+        for (GameObject* copy : {first, second}) {
+            auto* root = copy->GetComponent<FieldProbe>();
+            auto* child = copy->transform().Find("Hook")->gameObject().GetComponent<FieldProbe>();
+            auto* lamp = copy->transform().Find("Lamp")->gameObject().GetComponent<FieldProbe>();
+            ASSERT_TRUE(root && child && lamp) << c.name;
+            EXPECT_EQ(root->value, 42) << c.name;
+            EXPECT_EQ(child->value, 7) << c.name;
+            EXPECT_EQ(lamp->value, -1) << c.name;
+            EXPECT_TRUE(root->awake) << c.name;
+            seen.insert(seen.end(), {root, child, lamp});
+        }
+        auto* hookProbe = hook->GetComponent<FieldProbe>();
+        ASSERT_NE(hookProbe, nullptr) << c.name;
+        EXPECT_EQ(hookProbe->value, 7) << c.name;
+        seen.push_back(hookProbe);
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << c.name << ": a shared component";
+    }
 }
 
 TEST_F(ContentTemplate, MalformedNodesAreRejectedWithAClearError) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <spdlog/fmt/fmt.h>
 #include <type_traits>
 
@@ -36,9 +37,17 @@ const nlohmann::json* FieldReader::Take(const char* key) {
     const bool recorded = knownCount < MAX_KEYS;
     if (recorded) known[knownCount++] = key;
     if (!good || !fields.is_object()) return nullptr;
-    auto it = fields.find(key);
-    if (it == fields.end()) return nullptr;
-    const nlohmann::json* value = &*it;
+    // A component's fields are few: a walk that compares lengths first beats the tree's string
+    // comparisons (measured).
+    const std::string_view name(key);
+    const nlohmann::json* value = nullptr;
+    for (const auto& [fieldName, fieldValue] : fields.get_ref<const nlohmann::json::object_t&>()) {
+        if (fieldName.size() == name.size() && std::memcmp(fieldName.data(), name.data(), name.size()) == 0) {
+            value = &fieldValue;
+            break;
+        }
+    }
+    if (value == nullptr) return nullptr;
     if (recorded && std::strcmp(key, "type") != 0 &&
         std::find(found, found + foundCount, value) == found + foundCount)
         found[foundCount++] = value;

@@ -79,7 +79,7 @@ bool ParseNode(nlohmann::json& j, TemplateNode& node, const std::string& parentP
             }
             // The type is kept beside the fields; a template holds thousands of these.
             c.erase(type);
-            node.components.push_back({std::move(typeName), std::move(c)});
+            node.components.push_back({std::move(typeName), std::move(c), std::move(probe)});
         }
     }
     if (auto kids = j.find("children"); kids != j.end()) {
@@ -105,11 +105,14 @@ void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
     t.SetLocalEulerAngles(node.rotation);
     t.SetLocalScale(node.scale);
     for (const auto& desc : node.components) {
-        auto c = ComponentRegistry::Create(desc.type);
-        std::string error;
-        if (!c || !c->LoadFields(desc.fields, error)) {
-            log::Error("{}: {}: {}", tmpl->resourcePath, desc.type, c ? error : "unknown component type");
-            continue;
+        std::unique_ptr<Component> c = std::move(desc.loaded);
+        if (!c) {
+            c = ComponentRegistry::Create(desc.type);
+            std::string error;
+            if (!c || !c->LoadFields(desc.fields, error)) {
+                log::Error("{}: {}: {}", tmpl->resourcePath, desc.type, c ? error : "unknown component type");
+                continue;
+            }
         }
         go.AddComponent(std::move(c));
     }
@@ -118,6 +121,11 @@ void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
         child->SetActive(childNode.active);
         Build(tmpl, childNode, *child);
     }
+}
+
+void ReleaseLoaded(const TemplateNode& node) {
+    for (const auto& desc : node.components) desc.loaded.reset();
+    for (const auto& child : node.children) ReleaseLoaded(child);
 }
 
 } // namespace
@@ -159,6 +167,12 @@ GameObject* InstantiateNode(const TemplatePtr& tmpl, const TemplateNode& node, T
     // Built inactive, so that no component wakes before every field of the tree is read.
     root->SetActive(false);
     Build(tmpl, node, *root);
+    // A copy of one node leaves the rest of the tree's components loaded; they go with the first copy,
+    // so they never outlive the scene they were read for.
+    if (!tmpl->copied) {
+        tmpl->copied = true;
+        ReleaseLoaded(tmpl->root);
+    }
     root->SetActive(node.active);
     return root;
 }
