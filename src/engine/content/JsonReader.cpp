@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace qs {
@@ -25,7 +26,11 @@ private:
     const char* end;
 
     void SkipSpace() {
-        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
+            ++p;
+            // Indentation comes in runs of spaces, passed eight at a time.
+            while (end - p >= 8 && std::memcmp(p, "        ", 8) == 0) p += 8;
+        }
     }
 
     bool Literal(std::string_view word) {
@@ -100,6 +105,8 @@ private:
         ++p;
         out = nlohmann::json::array();
         auto& array = out.get_ref<nlohmann::json::array_t&>();
+        // Most arrays in content are points and sizes of three numbers: one allocation, not three.
+        array.reserve(4);
         SkipSpace();
         if (p != end && *p == ']') {
             ++p;
