@@ -1,6 +1,7 @@
 #include "engine/content/Template.h"
 
 #include "content/TempContentRoot.h"
+#include "content/SameTemplate.h"
 #include "content/TemplateTestComponents.h"
 #include "engine/content/SceneFile.h"
 #include "scene/FoundationTest.h"
@@ -168,6 +169,48 @@ TEST_F(ContentTemplate, MalformedNodesAreRejectedWithAClearError) {
         EXPECT_EQ(load.status, qs::TemplateStatus::Malformed) << c.text;
         EXPECT_EQ(load.value, nullptr) << c.text;
         EXPECT_EQ(load.error, c.error) << c.text;
+    }
+}
+
+// LoadTemplate reads the text itself and leaves what it does not take to the parsed JSON; either way
+// the template (or the error) must be the one ParseTemplate makes of the same text.
+TEST_F(ContentTemplate, LoadTemplateMakesWhatParseTemplateMakesOfTheText) {
+    const char* texts[] = {
+        CRANE,
+        R"({"name": "A", "note": {"any": [1, "two", null]}, "children": []})",
+        R"({"position": [1, 2, 3], "name": "A", "components": [], "layer": 2})",
+        R"({"components": [{"type": "FieldProbe", "value": 3}], "name": "A"})",
+        R"({"name": "A", "name": "B"})",
+        R"({"children": [{"name": "C"}], "name": "A"})",
+        R"({"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}], "scale": [2, 2, 2]})",
+        R"({"name": "caf\u00e9"})",
+        R"({"name": "A", "layer": 4294967296})",
+        R"({"name": "A", "children": [{"name": "B", "components": [{"type": "FieldProbe", "value": "x"}]}]})",
+        R"({"name": "A", "components": [{"type": "NoSuchThing"}]})",
+        R"({"name": "A", "position": [1, 2]})",
+        R"({"name": "A", "active": 1})",
+        R"({"name": ""})",
+        R"({})",
+        R"({"name": "A",})",
+        R"({"name": "A"} [])",
+    };
+    TempContentRoot root;
+    for (const char* text : texts) {
+        root.Write("Prefab/Case.json", text);
+        qs::TemplateLoad read = qs::LoadTemplate("Prefab/Case");
+        qs::TemplateLoad parsed;
+        parsed.status = qs::TemplateStatus::Malformed;
+        if (json::accept(text))
+            parsed = qs::ParseTemplate(json::parse(text), "Prefab/Case");
+        else
+            parsed.error = "not JSON";
+        ASSERT_EQ(read.status, parsed.status) << text << ": " << read.error;
+        if (read.status == qs::TemplateStatus::Ok)
+            EXPECT_TRUE(SameTemplateNode(read.value->root, parsed.value->root)) << text;
+        else if (parsed.error != "not JSON")
+            EXPECT_EQ(read.error, parsed.error) << text;
+        else
+            EXPECT_NE(read.error.find("parse error"), std::string::npos) << text << ": " << read.error;
     }
 }
 
