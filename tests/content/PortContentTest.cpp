@@ -23,9 +23,12 @@
 #include "engine/visual/Shape.h"
 #include "frame/GameComponents.h"
 #include "frame/Singleton.h"
+#include "content/SameTemplate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -245,6 +248,27 @@ TEST_F(PortContent, EveryTemplateLoadsBuildsAndRunsWithoutALogLine) {
         qs::PlayerLoop::Frame(1.0f / 60);
     for (const qs::LogLine& line : cap.Lines())
         ADD_FAILURE() << line.text;
+}
+
+// LoadTemplate reads a template straight from its text; every template of the game must come out as
+// the one parsed from its JSON.
+TEST_F(PortContent, EveryTemplateReadsAsItsParsedJson) {
+    int templates = 0;
+    for (const char* folder : {"Prefab", "ui"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(QS_CONTENT_DIR) / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::string path = std::filesystem::relative(entry.path(), QS_CONTENT_DIR).replace_extension().generic_string();
+            qs::TemplateLoad read = qs::LoadTemplate(path);
+            ASSERT_EQ(read.status, qs::TemplateStatus::Ok) << path << ": " << read.error;
+            std::ifstream in(entry.path());
+            qs::TemplateLoad parsed = qs::ParseTemplate(nlohmann::json::parse(in), path);
+            ASSERT_EQ(parsed.status, qs::TemplateStatus::Ok) << path << ": " << parsed.error;
+            EXPECT_EQ(read.value->resourcePath, path);
+            EXPECT_TRUE(SameTemplateNode(read.value->root, parsed.value->root)) << path;
+            ++templates;
+        }
+    }
+    EXPECT_GT(templates, 40);
 }
 
 TEST_F(PortContent, CraneClipsAndControllerLoadThroughTheGameLoaders) {

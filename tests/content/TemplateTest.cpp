@@ -1,10 +1,14 @@
 #include "engine/content/Template.h"
 
 #include "content/TempContentRoot.h"
+#include "content/SameTemplate.h"
 #include "content/TemplateTestComponents.h"
 #include "engine/content/SceneFile.h"
 #include "scene/FoundationTest.h"
 #include "support/NearVec3.h"
+
+#include <algorithm>
+#include <vector>
 
 using nlohmann::json;
 using qs::GameObject;
@@ -101,6 +105,42 @@ TEST_F(ContentTemplate, EveryComponentReadsItsFieldsBeforeAnyWakes) {
     EXPECT_EQ(reader->childValue, 7);
 }
 
+// The first copy takes the components that checked the fields when the template was read; every copy,
+// whichever part of the tree comes first, must still get its own components with the same fields.
+TEST_F(ContentTemplate, EveryCopyHasItsOwnComponentsWithTheTemplatesFields) {
+    struct Case {
+        const char* name;
+        bool hookFirst; // a copy of the Hook node before the copies of the whole tree
+    };
+    for (const Case c : {Case{"whole tree first", false}, Case{"one node first", true}}) {
+        qs::TemplatePtr tmpl = Parse(CRANE);
+        const qs::TemplateNode& hookNode = tmpl->root.children[0];
+        GameObject* hook = c.hookFirst ? qs::InstantiateNode(tmpl, hookNode, nullptr) : nullptr;
+        GameObject* first = qs::Instantiate(tmpl, nullptr);
+        GameObject* second = qs::Instantiate(tmpl, nullptr);
+        if (!c.hookFirst) hook = qs::InstantiateNode(tmpl, hookNode, nullptr);
+
+        std::vector<const FieldProbe*> seen;
+        for (GameObject* copy : {first, second}) {
+            auto* root = copy->GetComponent<FieldProbe>();
+            auto* child = copy->transform().Find("Hook")->gameObject().GetComponent<FieldProbe>();
+            auto* lamp = copy->transform().Find("Lamp")->gameObject().GetComponent<FieldProbe>();
+            ASSERT_TRUE(root && child && lamp) << c.name;
+            EXPECT_EQ(root->value, 42) << c.name;
+            EXPECT_EQ(child->value, 7) << c.name;
+            EXPECT_EQ(lamp->value, -1) << c.name;
+            EXPECT_TRUE(root->awake) << c.name;
+            seen.insert(seen.end(), {root, child, lamp});
+        }
+        auto* hookProbe = hook->GetComponent<FieldProbe>();
+        ASSERT_NE(hookProbe, nullptr) << c.name;
+        EXPECT_EQ(hookProbe->value, 7) << c.name;
+        seen.push_back(hookProbe);
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << c.name << ": a shared component";
+    }
+}
+
 TEST_F(ContentTemplate, MalformedNodesAreRejectedWithAClearError) {
     struct Case {
         const char* text;
@@ -129,6 +169,48 @@ TEST_F(ContentTemplate, MalformedNodesAreRejectedWithAClearError) {
         EXPECT_EQ(load.status, qs::TemplateStatus::Malformed) << c.text;
         EXPECT_EQ(load.value, nullptr) << c.text;
         EXPECT_EQ(load.error, c.error) << c.text;
+    }
+}
+
+// LoadTemplate reads the text itself and leaves what it does not take to the parsed JSON; either way
+// the template (or the error) must be the one ParseTemplate makes of the same text.
+TEST_F(ContentTemplate, LoadTemplateMakesWhatParseTemplateMakesOfTheText) {
+    const char* texts[] = {
+        CRANE,
+        R"({"name": "A", "note": {"any": [1, "two", null]}, "children": []})",
+        R"({"position": [1, 2, 3], "name": "A", "components": [], "layer": 2})",
+        R"({"components": [{"type": "FieldProbe", "value": 3}], "name": "A"})",
+        R"({"name": "A", "name": "B"})",
+        R"({"children": [{"name": "C"}], "name": "A"})",
+        R"({"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]}], "scale": [2, 2, 2]})",
+        R"({"name": "caf\u00e9"})",
+        R"({"name": "A", "layer": 4294967296})",
+        R"({"name": "A", "children": [{"name": "B", "components": [{"type": "FieldProbe", "value": "x"}]}]})",
+        R"({"name": "A", "components": [{"type": "NoSuchThing"}]})",
+        R"({"name": "A", "position": [1, 2]})",
+        R"({"name": "A", "active": 1})",
+        R"({"name": ""})",
+        R"({})",
+        R"({"name": "A",})",
+        R"({"name": "A"} [])",
+    };
+    TempContentRoot root;
+    for (const char* text : texts) {
+        root.Write("Prefab/Case.json", text);
+        qs::TemplateLoad read = qs::LoadTemplate("Prefab/Case");
+        qs::TemplateLoad parsed;
+        parsed.status = qs::TemplateStatus::Malformed;
+        if (json::accept(text))
+            parsed = qs::ParseTemplate(json::parse(text), "Prefab/Case");
+        else
+            parsed.error = "not JSON";
+        ASSERT_EQ(read.status, parsed.status) << text << ": " << read.error;
+        if (read.status == qs::TemplateStatus::Ok)
+            EXPECT_TRUE(SameTemplateNode(read.value->root, parsed.value->root)) << text;
+        else if (parsed.error != "not JSON")
+            EXPECT_EQ(read.error, parsed.error) << text;
+        else
+            EXPECT_NE(read.error.find("parse error"), std::string::npos) << text << ": " << read.error;
     }
 }
 

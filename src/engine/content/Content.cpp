@@ -1,5 +1,7 @@
 #include "engine/content/Content.h"
 
+#include "engine/content/JsonReader.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -61,19 +63,22 @@ std::optional<std::string> Content::LoadText(std::string_view resourcePath) {
     return ss.str();
 }
 
-Content::JsonStatus Content::LoadJson(std::string_view resourcePath, nlohmann::json& out,
-                                      std::string& error) {
+Content::JsonStatus Content::ReadJsonText(std::string_view resourcePath, std::string& text) {
     auto file = Locate(resourcePath, {".json"});
     if (!file) return JsonStatus::Missing;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return JsonStatus::Missing;
     // The parser reads a string a few times faster than a stream, one character at a time.
-    std::string text;
     in.seekg(0, std::ios::end);
     text.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
     in.seekg(0, std::ios::beg);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!in) return JsonStatus::Missing;
+    return JsonStatus::Ok;
+}
+
+Content::JsonStatus Content::ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
+    if (ReadPlainJson(text, out)) return JsonStatus::Ok;
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
@@ -82,6 +87,13 @@ Content::JsonStatus Content::LoadJson(std::string_view resourcePath, nlohmann::j
         return JsonStatus::Malformed;
     }
     return JsonStatus::Ok;
+}
+
+Content::JsonStatus Content::LoadJson(std::string_view resourcePath, nlohmann::json& out,
+                                      std::string& error) {
+    std::string text;
+    if (JsonStatus status = ReadJsonText(resourcePath, text); status != JsonStatus::Ok) return status;
+    return ParseJson(text, out, error);
 }
 
 } // namespace qs

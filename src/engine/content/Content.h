@@ -28,6 +28,10 @@ public:
     enum class JsonStatus { Ok, Missing, Malformed };
     // A JSON resource. `error` tells what was malformed (with the line) when the status says so.
     static JsonStatus LoadJson(std::string_view resourcePath, nlohmann::json& out, std::string& error);
+    // LoadJson's two steps, for a reader of its own: the resource's text (Ok or Missing), and the
+    // text parsed (Ok or Malformed).
+    static JsonStatus ReadJsonText(std::string_view resourcePath, std::string& text);
+    static JsonStatus ParseJson(std::string_view text, nlohmann::json& out, std::string& error);
 
 private:
     static std::filesystem::path& RootSlot();

@@ -2,7 +2,10 @@
 
 #include "engine/scene/Component.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <spdlog/fmt/fmt.h>
 #include <type_traits>
 
@@ -31,10 +34,24 @@ FieldReader::FieldReader(const nlohmann::json& fields, std::string& error) : fie
 }
 
 const nlohmann::json* FieldReader::Take(const char* key) {
-    if (knownCount < MAX_KEYS) known[knownCount++] = key;
+    const bool recorded = knownCount < MAX_KEYS;
+    if (recorded) known[knownCount++] = key;
     if (!good || !fields.is_object()) return nullptr;
-    auto it = fields.find(key);
-    return it == fields.end() ? nullptr : &*it;
+    // A component's fields are few: a walk that compares lengths first beats the tree's string
+    // comparisons (measured).
+    const std::string_view name(key);
+    const nlohmann::json* value = nullptr;
+    for (const auto& [fieldName, fieldValue] : fields.get_ref<const nlohmann::json::object_t&>()) {
+        if (fieldName.size() == name.size() && std::memcmp(fieldName.data(), name.data(), name.size()) == 0) {
+            value = &fieldValue;
+            break;
+        }
+    }
+    if (value == nullptr) return nullptr;
+    if (recorded && std::strcmp(key, "type") != 0 &&
+        std::find(found, found + foundCount, value) == found + foundCount)
+        found[foundCount++] = value;
+    return value;
 }
 
 FieldReader& FieldReader::Fail(const char* key, const std::string& what) {
@@ -120,6 +137,10 @@ FieldReader& FieldReader::Enabled(Component& component) {
 
 bool FieldReader::Finish() {
     if (!good || !fields.is_object()) return good;
+    // Every field but the type was taken, each once: none is left unknown. Only otherwise are the
+    // names compared, to name the unknown one.
+    const size_t fieldCount = fields.size() - (fields.contains("type") ? 1 : 0);
+    if (static_cast<size_t>(foundCount) == fieldCount) return good;
     for (const auto& [key, value] : fields.items()) {
         if (key == "type") continue;
         bool isKnown = false;

@@ -65,6 +65,9 @@ private:
     std::string& error;
     const char* known[MAX_KEYS];
     int knownCount = 0;
+    // The distinct fields that the known keys found, "type" aside.
+    const nlohmann::json* found[MAX_KEYS];
+    int foundCount = 0;
     bool good = true;
 };
 

@@ -2,22 +2,53 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Content.h"
+#include "engine/content/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace qs {
 namespace {
 
+bool Vec3Of(const nlohmann::json& v, Vec3& out) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return true;
+}
+
 bool ReadVec3(const nlohmann::json& j, const char* key, Vec3& out, std::string& error,
               const std::string& where) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number()) {
+    if (!Vec3Of(*it, out)) {
         error = where + ": \"" + key + "\" must be an array of three numbers";
         return false;
     }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    return true;
+}
+
+// Checks one component entry with a component of its type, which keeps what it read, and moves the
+// entry's fields into the node.
+bool AddComponent(nlohmann::json& c, TemplateNode& node, const std::string& where, std::string& error) {
+    auto type = c.is_object() ? c.find("type") : c.end();
+    if (!c.is_object() || type == c.end() || !type->is_string()) {
+        error = where + ": a component needs a \"type\"";
+        return false;
+    }
+    std::string typeName = type->get<std::string>();
+    auto probe = ComponentRegistry::Create(typeName);
+    if (!probe) {
+        error = where + ": unknown component type \"" + typeName + "\"";
+        return false;
+    }
+    std::string fieldError;
+    if (!probe->LoadFields(c, fieldError)) {
+        error = where + ": " + typeName + ": " + fieldError;
+        return false;
+    }
+    // The type is kept beside the fields; a template holds thousands of these.
+    c.erase(type);
+    node.components.push_back({std::move(typeName), std::move(c), std::move(probe)});
     return true;
 }
 
@@ -60,27 +91,8 @@ bool ParseNode(nlohmann::json& j, TemplateNode& node, const std::string& parentP
             return false;
         }
         node.components.reserve(comps->size());
-        for (auto& c : *comps) {
-            auto type = c.is_object() ? c.find("type") : c.end();
-            if (!c.is_object() || type == c.end() || !type->is_string()) {
-                error = where + ": a component needs a \"type\"";
-                return false;
-            }
-            std::string typeName = type->get<std::string>();
-            auto probe = ComponentRegistry::Create(typeName);
-            if (!probe) {
-                error = where + ": unknown component type \"" + typeName + "\"";
-                return false;
-            }
-            std::string fieldError;
-            if (!probe->LoadFields(c, fieldError)) {
-                error = where + ": " + typeName + ": " + fieldError;
-                return false;
-            }
-            // The type is kept beside the fields; a template holds thousands of these.
-            c.erase(type);
-            node.components.push_back({std::move(typeName), std::move(c)});
-        }
+        for (auto& c : *comps)
+            if (!AddComponent(c, node, where, error)) return false;
     }
     if (auto kids = j.find("children"); kids != j.end()) {
         if (!kids->is_array()) {
@@ -96,6 +108,75 @@ bool ParseNode(nlohmann::json& j, TemplateNode& node, const std::string& parentP
     return true;
 }
 
+// ParseNode's reading straight from the text, without the JSON of the nodes themselves: only the
+// components' fields are made into JSON values. Whatever ParseNode would refuse, a key of the node
+// given twice, children before the node's name, or text outside the plain subset returns false, and
+// the text is then read the long way, which says what is wrong. Keys that ParseNode does not look at
+// are read and dropped, as it drops them.
+bool ReadNode(JsonCursor& in, TemplateNode& node, const std::string& parentPath, int depth) {
+    enum Key { NAME, ACTIVE, LAYER, POSITION, ROTATION, SCALE, COMPONENTS, CHILDREN, OTHER };
+    static constexpr std::string_view KEYS[] = {"name",  "active",   "layer",      "position",
+                                                "rotation", "scale", "components", "children"};
+    if (depth > JsonCursor::MAX_DEPTH || !in.Take('{')) return false;
+    unsigned seen = 0;
+    std::string where, key, unused;
+    nlohmann::json value;
+    do {
+        if (!in.String(key) || !in.Take(':')) return false;
+        int k = OTHER;
+        for (int i = 0; i < OTHER; ++i)
+            if (key == KEYS[i]) k = i;
+        if (k != OTHER) {
+            if (seen & (1u << k)) return false;
+            seen |= 1u << k;
+        }
+        switch (k) {
+        case NAME:
+            if (!in.Value(value, depth) || !value.is_string() || value.get_ref<const std::string&>().empty())
+                return false;
+            node.name = value.get<std::string>();
+            where = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+            break;
+        case ACTIVE:
+            if (!in.Value(value, depth) || !value.is_boolean()) return false;
+            node.active = value.get<bool>();
+            break;
+        case LAYER:
+            if (!in.Value(value, depth) || !value.is_number_integer()) return false;
+            node.layer = value.get<int>();
+            break;
+        case POSITION:
+        case ROTATION:
+        case SCALE: {
+            Vec3& v = k == POSITION ? node.position : k == ROTATION ? node.rotation : node.scale;
+            if (!in.Value(value, depth) || !Vec3Of(value, v)) return false;
+            break;
+        }
+        case COMPONENTS:
+            if (!in.Take('[')) return false;
+            if (in.Take(']')) break;
+            do {
+                nlohmann::json c;
+                if (!in.Value(c, depth + 1) || !AddComponent(c, node, where, unused)) return false;
+            } while (in.Take(','));
+            if (!in.Take(']')) return false;
+            break;
+        case CHILDREN:
+            if (where.empty() || !in.Take('[')) return false;
+            if (in.Take(']')) break;
+            do {
+                node.children.emplace_back();
+                if (!ReadNode(in, node.children.back(), where, depth + 2)) return false;
+            } while (in.Take(','));
+            if (!in.Take(']')) return false;
+            break;
+        default:
+            if (!in.Value(value, depth)) return false;
+        }
+    } while (in.Take(','));
+    return in.Take('}') && !where.empty();
+}
+
 void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
     go.sourceNode = &node;
     go.sourceTemplate = tmpl;
@@ -105,11 +186,14 @@ void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
     t.SetLocalEulerAngles(node.rotation);
     t.SetLocalScale(node.scale);
     for (const auto& desc : node.components) {
-        auto c = ComponentRegistry::Create(desc.type);
-        std::string error;
-        if (!c || !c->LoadFields(desc.fields, error)) {
-            log::Error("{}: {}: {}", tmpl->resourcePath, desc.type, c ? error : "unknown component type");
-            continue;
+        std::unique_ptr<Component> c = std::move(desc.loaded);
+        if (!c) {
+            c = ComponentRegistry::Create(desc.type);
+            std::string error;
+            if (!c || !c->LoadFields(desc.fields, error)) {
+                log::Error("{}: {}: {}", tmpl->resourcePath, desc.type, c ? error : "unknown component type");
+                continue;
+            }
         }
         go.AddComponent(std::move(c));
     }
@@ -118,6 +202,11 @@ void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
         child->SetActive(childNode.active);
         Build(tmpl, childNode, *child);
     }
+}
+
+void ReleaseLoaded(const TemplateNode& node) {
+    for (const auto& desc : node.components) desc.loaded.reset();
+    for (const auto& child : node.children) ReleaseLoaded(child);
 }
 
 } // namespace
@@ -136,19 +225,26 @@ TemplateLoad ParseTemplate(nlohmann::json json, std::string resourcePath) {
 }
 
 TemplateLoad LoadTemplate(std::string_view resourcePath) {
+    std::string text;
+    if (Content::ReadJsonText(resourcePath, text) != Content::JsonStatus::Ok) return {};
+    {
+        auto tmpl = std::make_shared<Template>();
+        JsonCursor in(text);
+        if (ReadNode(in, tmpl->root, "", 0) && in.AtEnd()) {
+            tmpl->resourcePath = std::string(resourcePath);
+            TemplateLoad r;
+            r.status = TemplateStatus::Ok;
+            r.value = std::move(tmpl);
+            return r;
+        }
+    }
     nlohmann::json j;
     std::string error;
-    switch (Content::LoadJson(resourcePath, j, error)) {
-    case Content::JsonStatus::Missing:
-        return {};
-    case Content::JsonStatus::Malformed: {
+    if (Content::ParseJson(text, j, error) != Content::JsonStatus::Ok) {
         TemplateLoad r;
         r.status = TemplateStatus::Malformed;
         r.error = error;
         return r;
-    }
-    case Content::JsonStatus::Ok:
-        break;
     }
     return ParseTemplate(std::move(j), std::string(resourcePath));
 }
@@ -159,6 +255,12 @@ GameObject* InstantiateNode(const TemplatePtr& tmpl, const TemplateNode& node, T
     // Built inactive, so that no component wakes before every field of the tree is read.
     root->SetActive(false);
     Build(tmpl, node, *root);
+    // A copy of one node leaves the rest of the tree's components loaded; they go with the first copy,
+    // so they never outlive the scene they were read for.
+    if (!tmpl->copied) {
+        tmpl->copied = true;
+        ReleaseLoaded(tmpl->root);
+    }
     root->SetActive(node.active);
     return root;
 }

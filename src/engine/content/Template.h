@@ -4,6 +4,7 @@
 // live object tree; every component reads its fields before any of them wakes.
 
 #include "engine/core/Math.h"
+#include "engine/scene/Component.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,9 @@ class Transform;
 struct ComponentDesc {
     std::string type;
     nlohmann::json fields;
+    // The component that checked the fields when the template was read, loaded from them: the
+    // template's first copy takes it instead of loading the same fields again.
+    mutable std::unique_ptr<Component> loaded;
 };
 
 struct TemplateNode {
@@ -34,6 +38,8 @@ struct TemplateNode {
 struct Template {
     std::string resourcePath;
     TemplateNode root;
+    // Set by the first copy, which also lets go of the loaded components it did not take.
+    mutable bool copied = false;
 };
 
 using TemplatePtr = std::shared_ptr<const Template>;
