@@ -2,7 +2,8 @@
 // one more file to map and its symbols to bind; built from the headers in every file that logs, it
 // would double those files' compile time. These are the functions and instantiations that fmt's own
 // library holds for formatting (its file and stream classes are not used).
-#ifndef FMT_HEADER_ONLY
+// Built only for the fmt it was written for (the build links any other as its library).
+#if defined(QS_FMT_BUILT_IN) && !defined(FMT_HEADER_ONLY)
 
 #include <fmt/format-inl.h>
 
