@@ -84,15 +84,12 @@ void Transform::SetParent(Transform* newParent, WorldStays stays) {
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
 
-    auto& from = owner->SiblingList();
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == owner; });
-    if (it == from.end()) return;
-    std::unique_ptr<GameObject> self = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<GameObject> self = owner->SiblingList().Take(owner);
+    if (!self) return;
 
     owner->parentObj = newParentObj;
     parentXf = newParent;
-    owner->SiblingList().push_back(std::move(self));
+    owner->SiblingList().PushBack(std::move(self));
     MarkMoved();
 
     if (stays == WorldStays::Yes) {
@@ -140,20 +137,17 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = owner->SiblingList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == owner) return static_cast<int>(i);
-    return 0;
+    return std::max(owner->SiblingList().IndexOf(owner), 0);
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto& list = owner->SiblingList();
-    int from = GetSiblingIndex();
+    ChildList& list = owner->SiblingList();
+    int from = list.IndexOf(owner);
+    if (from < 0) return;
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from == to) return;
-    std::unique_ptr<GameObject> self = std::move(list[static_cast<size_t>(from)]);
-    list.erase(list.begin() + from);
-    list.insert(list.begin() + to, std::move(self));
+    std::unique_ptr<GameObject> self = list.Take(owner);
+    list.Insert(static_cast<size_t>(to), std::move(self));
 }
 
 void Transform::SetAsLastSibling() {
