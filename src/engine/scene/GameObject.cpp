@@ -34,6 +34,7 @@ ChildList& GameObject::SiblingList() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner = this;
+    c->ownerActive = &isActiveInHierarchy;
     components.push_back(std::move(component));
     // On an object destroyed already (or being destroyed), the component is destroyed with it: it takes
     // no calls, and it is never listed, since the scene frees it with its object at the end of the frame.
