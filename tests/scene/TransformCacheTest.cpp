@@ -56,3 +56,40 @@ TEST_F(TransformCache, ANewParentMovesTheSubtreeUnlessTheWorldPlacementStays) {
     root->transform().SetLocalPosition({0, 1, 0});
     ExpectNear(leaf->transform().position(), {1, 3, 5}, "and it follows its new parent");
 }
+
+TEST_F(TransformCache, TheWayBackFollowsEveryMoveUpTheChainAfterItWasRead) {
+    // The way back (world to local) is kept with the world placement; after each move a point taken
+    // out to the world must come back to where it was.
+    struct Move {
+        const char* what;
+        void (*apply)(GameObject& root, GameObject& mid, GameObject& leaf);
+    };
+    const Move moves[] = {
+        {"the root moved",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.transform().SetLocalPosition({4, 0, 0});
+         }},
+        {"the middle turned",
+         [](GameObject&, GameObject& m, GameObject&) {
+             m.transform().SetLocalEulerAngles({0, 30, 90});
+         }},
+        {"the root grew",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.transform().SetLocalScale({2, 1, 0.5f});
+         }},
+        {"the leaf moved",
+         [](GameObject&, GameObject&, GameObject& l) {
+             l.transform().SetPosition({1, 1, 1});
+         }},
+        {"the leaf changed parents",
+         [](GameObject& r, GameObject&, GameObject& l) {
+             l.transform().SetParent(&r.transform(), qs::WorldStays::No);
+         }},
+    };
+    const Vec3 local{0.5f, -1, 2};
+    for (const Move& m : moves) {
+        m.apply(*root, *mid, *leaf);
+        const qs::Transform& t = leaf->transform();
+        ExpectNear(t.InverseTransformPoint(t.TransformPoint(local)), local, m.what);
+    }
+}

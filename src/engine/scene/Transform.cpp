@@ -31,6 +31,7 @@ void Transform::Refresh() const {
         world = {ax, ay, az, localPos, localRot, localScl};
     }
     stale = false;
+    inverseStale = true;
 }
 
 void Transform::MarkMoved() {
@@ -57,13 +58,19 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const WorldPlacement& w = World();
-    // The inverse of the axes' matrix: its rows are the cross products of the other two columns.
-    const Vec3 yz = Cross(w.axisY, w.axisZ);
-    const float det = Dot(w.axisX, yz);
+    if (inverseStale) {
+        // The inverse of the axes' matrix: its rows are the cross products of the other two columns.
+        inverse.yz = Cross(w.axisY, w.axisZ);
+        inverse.zx = Cross(w.axisZ, w.axisX);
+        inverse.xy = Cross(w.axisX, w.axisY);
+        inverse.det = Dot(w.axisX, inverse.yz);
+        inverseStale = false;
+    }
+    const InversePlacement& inv = inverse;
     // A zero scale somewhere up the chain leaves no inverse; undoing each level gives 0 on that axis.
-    if (det == 0 || !std::isfinite(det)) return InverseTransformPointByChain(world);
+    if (inv.det == 0 || !std::isfinite(inv.det)) return InverseTransformPointByChain(world);
     const Vec3 d = world - w.origin;
-    return Vec3{Dot(d, yz), Dot(d, Cross(w.axisZ, w.axisX)), Dot(d, Cross(w.axisX, w.axisY))} * (1.0f / det);
+    return Vec3{Dot(d, inv.yz), Dot(d, inv.zx), Dot(d, inv.xy)} * (1.0f / inv.det);
 }
 
 Vec3 Transform::InverseTransformPointByChain(Vec3 world) const {

@@ -86,6 +86,13 @@ private:
         Quat rotation{};
         Vec3 scale{1, 1, 1};
     };
+    // What undoing the world placement takes: the cross products of the axes, which are the rows of
+    // the inverse matrix times its determinant. Kept with the placement, since the nodes whose world
+    // positions are set (objects under a resting root) mostly have a parent that stands still.
+    struct InversePlacement {
+        Vec3 yz, zx, xy;
+        float det = 1;
+    };
     const WorldPlacement& World() const {
         if (stale) Refresh();
         return world;
@@ -104,7 +111,10 @@ private:
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
     mutable WorldPlacement world;
+    mutable InversePlacement inverse;
     mutable bool stale = true;
+    // Set whenever the world placement is worked out again.
+    mutable bool inverseStale = true;
 };
 
 } // namespace qs
