@@ -57,9 +57,9 @@ TEST_F(TransformCache, ANewParentMovesTheSubtreeUnlessTheWorldPlacementStays) {
     ExpectNear(leaf->transform().position(), {1, 3, 5}, "and it follows its new parent");
 }
 
-TEST_F(TransformCache, TheWayBackFollowsEveryMoveUpTheChainAfterItWasRead) {
+TEST_F(TransformCache, TheWayBackAndTheRotationFollowEveryMoveUpTheChainAfterTheyWereRead) {
     // The way back (world to local) is kept with the world placement; after each move a point taken
-    // out to the world must come back to where it was.
+    // out to the world must come back to where it was, and the rotation is the product up the chain.
     struct Move {
         const char* what;
         void (*apply)(GameObject& root, GameObject& mid, GameObject& leaf);
@@ -87,9 +87,16 @@ TEST_F(TransformCache, TheWayBackFollowsEveryMoveUpTheChainAfterItWasRead) {
          }},
     };
     const Vec3 local{0.5f, -1, 2};
+    // The world rotation, worked out when read, is read first too.
+    EXPECT_EQ(leaf->transform().rotation(), qs::Quat::Identity());
     for (const Move& m : moves) {
         m.apply(*root, *mid, *leaf);
         const qs::Transform& t = leaf->transform();
         ExpectNear(t.InverseTransformPoint(t.TransformPoint(local)), local, m.what);
+        qs::Quat chain = t.localRotation();
+        for (const qs::Transform* p = t.parent(); p != nullptr; p = p->parent())
+            chain = p->localRotation() * chain;
+        ExpectNear(t.forward(), chain * Vec3::Forward(), m.what);
+        ExpectNear(t.up(), chain * Vec3::Up(), m.what);
     }
 }

@@ -25,13 +25,19 @@ void Transform::Refresh() const {
         world.axisY = dir(ay);
         world.axisZ = dir(az);
         world.origin = pw.origin + dir(localPos);
-        world.rotation = pw.rotation * localRot;
         world.scale = Scale(pw.scale, localScl);
+        rotationStale = true;
     } else {
         world = {ax, ay, az, localPos, localRot, localScl};
+        rotationStale = false;
     }
     stale = false;
     inverseStale = true;
+}
+
+void Transform::RefreshRotation() const {
+    world.rotation = parentXf ? parentXf->rotation() * localRot : localRot;
+    rotationStale = false;
 }
 
 void Transform::MarkMoved() {

@@ -46,7 +46,11 @@ public:
 
     Vec3 position() const { return World().origin; }
     void SetPosition(Vec3 world);
-    Quat rotation() const { return World().rotation; }
+    Quat rotation() const {
+        const WorldPlacement& w = World();
+        if (rotationStale) RefreshRotation();
+        return w.rotation;
+    }
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return ToEuler(rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
@@ -77,7 +81,7 @@ public:
 
 private:
     // The world placement: the images of the local axes (scaled), the origin, and the rotation and
-    // scale as products up the chain.
+    // scale as products up the chain (the rotation as of its last read).
     struct WorldPlacement {
         Vec3 axisX{1, 0, 0};
         Vec3 axisY{0, 1, 0};
@@ -98,6 +102,9 @@ private:
         return world;
     }
     void Refresh() const;
+    // The world rotation is worked out only when read: most nodes that move are only ever asked where
+    // they are.
+    void RefreshRotation() const;
     // This node moved, or its parent changed: its world placement and its descendants' go stale.
     void MarkMoved();
     Vec3 InverseTransformPointByChain(Vec3 world) const;
@@ -115,6 +122,7 @@ private:
     mutable bool stale = true;
     // Set whenever the world placement is worked out again.
     mutable bool inverseStale = true;
+    mutable bool rotationStale = true;
 };
 
 } // namespace qs
