@@ -42,7 +42,7 @@ qs::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view templa
         // An idle object destroyed by someone else is dropped from the pool.
         while (!idle->second.empty() && go == nullptr) {
             go = idle->second.front().Get();
-            idle->second.erase(idle->second.begin());
+            idle->second.pop_front();
         }
         if (go != nullptr) {
             // Named before it moves: the calls that moving makes may fetch again and reuse the key.
@@ -73,7 +73,7 @@ qs::GameObject* ObjectPool::Recycle(qs::GameObject* o, bool isResetParent) {
 void ObjectPool::Reserve(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
                          int count) {
     std::string key = std::string(templateName) + "(Clone)";
-    std::vector<qs::Ref<qs::GameObject>>& waiting = poolDic[key];
+    IdleQueue& waiting = poolDic[key];
     int missing = count - static_cast<int>(waiting.size());
     if (missing <= 0) return;
     waiting.reserve(static_cast<size_t>(count));

@@ -3,6 +3,7 @@
 // and destroy objects. An object made from template N is named "N(Clone)", and it is pooled under
 // the name it carries when it is recycled. Templates are keyed by name only, not by folder.
 
+#include "assets/IdleQueue.h"
 #include "engine/content/Template.h"
 #include "engine/scene/GameObject.h"
 #include "frame/Singleton.h"
@@ -44,9 +45,8 @@ public:
     // pool, so that play which takes at most that many at once never makes one.
     void Reserve(std::string_view path, std::string_view templateName, qs::Transform* parentTrans, int count);
 
-    // Idle objects per pool key, oldest recycled first (pools are small; a vector keeps reuse free of
-    // allocation).
-    std::map<std::string, std::vector<qs::Ref<qs::GameObject>>, std::less<>> poolDic;
+    // Idle objects per pool key, oldest recycled first.
+    std::map<std::string, IdleQueue, std::less<>> poolDic;
     std::map<std::string, qs::TemplatePtr, std::less<>> GODic;
     std::map<std::string, std::vector<qs::Ref<qs::GameObject>>, std::less<>> allPoolDic;
 

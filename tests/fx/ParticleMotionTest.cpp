@@ -183,3 +183,70 @@ TEST_F(ParticleMotion, SizeAndColourFollowTheirCurvesOverLife) {
 
 } // namespace
 } // namespace qs::fx_test
+
+namespace qs::fx_test {
+namespace {
+
+TEST_F(ParticleMotion, MotionWorkedOutWhenReadFollowsTheStepByStepPath) {
+    // The path each step would integrate (the step's gravity over the step, exactly), against what the
+    // effect gives when read: after every step, or only at the end. A turning local effect sees a
+    // turned gravity every step.
+    struct Case {
+        const char* space;
+        float turnPerFrame;
+        bool readEveryFrame;
+        float dtGrowth;
+    };
+    const Case cases[] = {
+        {"world", 0, false, 0}, {"world", 0, true, 0}, {"world", 0, false, 0.0005f}, {"local", 0, false, 0},
+        {"local", 7, false, 0}, {"local", 7, true, 0}, {"local", 3, false, 0.0005f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.space) + " turning " + std::to_string(c.turnPerFrame) +
+                     (c.readEveryFrame ? " read every frame" : " read at the end") + " frames longer by " +
+                     std::to_string(c.dtGrowth));
+        Scene::ResetCurrent();
+        Time::Reset();
+        nlohmann::json fields = BurstOnly(1);
+        fields["space"] = c.space;
+        fields["gravity"] = 1;
+        fields["startSpeed"] = 6;
+        ParticleEffect* fx = Make(fields);
+        Transform& t = fx->transform();
+        t.SetPosition({1, 2, 3});
+        const bool local = std::string(c.space) == "local";
+        auto gravityAt = [&] {
+            Vec3 g{0, -9.81f, 0};
+            return local ? Inverse(t.rotation()) * g : g;
+        };
+        Vec3 x{}, v{};
+        float dt = DT;
+        for (int frame = 0; frame < 120; ++frame) {
+            t.SetEulerAngles({0, 0, c.turnPerFrame * static_cast<float>(frame)});
+            const Vec3 g = gravityAt();
+            if (frame == 0) {
+                // Born at the start of the first frame, along the object's up.
+                const Vec3 up = local ? Vec3::Up() : t.up();
+                v = up * 6.0f;
+                x = (local ? Vec3{} : t.position()) + v * dt + g * (0.5f * dt * dt);
+                v += g * dt;
+            } else {
+                x += v * dt + g * (0.5f * dt * dt);
+                v += g * dt;
+            }
+            Frames(1, dt);
+            ASSERT_EQ(fx->ParticleCount(), 1) << "frame " << frame;
+            if (c.readEveryFrame) (void)fx->Particles();
+            dt += c.dtGrowth;
+        }
+        const Particle& p = fx->Particles()[0];
+        // Float noise of two summation orders over two seconds of a fall of some 20 units.
+        EXPECT_TRUE(NearlyEqual(p.simPosition, x, 2e-4f))
+            << p.simPosition.x << "," << p.simPosition.y << "," << p.simPosition.z << " want " << x.x << ","
+            << x.y << "," << x.z;
+        EXPECT_TRUE(NearlyEqual(p.velocity, v, 1e-4f));
+    }
+}
+
+} // namespace
+} // namespace qs::fx_test

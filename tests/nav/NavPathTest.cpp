@@ -101,13 +101,37 @@ TEST_F(NavPathAroundWall, AStraightLineWhereTheWayIsClearNeedsNoSearch) {
     EXPECT_EQ(finder.lastExpansions(), 0);
 }
 
-TEST_F(NavPathAroundWall, ReusedBuffersGiveTheSameAnswerAgain) {
+TEST_F(NavPathAroundWall, ReusedBuffersGiveTheAnswerOfAFreshSearch) {
     Query first = Find(finder, *ground, start, goal);
     Query other = Find(finder, *ground, {18, 19}, {2, 1});
-    Query again = Find(finder, *ground, start, goal);
+    NavPathfinder fresh;
+    Query alone = Find(fresh, *ground, {18, 19}, {2, 1});
     ASSERT_EQ(first.result, NavPathResult::Found);
     ASSERT_EQ(other.result, NavPathResult::Found);
-    EXPECT_EQ(again.corners, first.corners);
+    EXPECT_EQ(other.corners, alone.corners);
+}
+
+TEST_F(NavPathAroundWall, AQueryAskedAgainGetsTheSearchsAnswerUntilTheGroundIsBakedAgain) {
+    Query first = Find(finder, *ground, start, goal);
+    const int searched = finder.lastExpansions();
+    ASSERT_EQ(first.result, NavPathResult::Found);
+    ASSERT_GT(searched, 0);
+    // Other queries in between, more than are kept: the first is searched again, with the same answer.
+    for (int rounds : {1, 40}) {
+        for (int i = 0; i < rounds; ++i)
+            Find(finder, *ground, {18, 1 + 0.4f * static_cast<float>(i)}, {2, 19});
+        Query again = Find(finder, *ground, start, goal);
+        EXPECT_EQ(again.corners, first.corners) << rounds;
+        EXPECT_EQ(finder.lastExpansions(), searched) << rounds;
+    }
+    // The same ground object baked with the wall elsewhere: the same query finds the new way.
+    *ground = *Bake(OpenGround(20, {Box(9, 2, 11, 20)}));
+    Query moved = Find(finder, *ground, start, goal);
+    NavPathfinder fresh;
+    Query alone = Find(fresh, *ground, start, goal);
+    ASSERT_EQ(moved.result, NavPathResult::Found);
+    EXPECT_EQ(moved.corners, alone.corners);
+    EXPECT_NE(moved.corners, first.corners);
 }
 
 TEST(NavPathFailure, APartOfTheGroundOutOfReachIsToldWithoutASearch) {

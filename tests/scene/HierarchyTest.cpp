@@ -168,3 +168,68 @@ TEST_F(SceneHierarchy, SiblingIndexOperationsReorderChildren) {
     EXPECT_EQ(ChildNames(parent->transform()), (Names{"b", "a", "c", "d"}));
     EXPECT_EQ(other->transform().childCount(), 0);
 }
+
+TEST_F(SceneHierarchy, ChildListsKeepSiblingOrderThroughManyMovesBetweenReads) {
+    // Moves out of and back into a long child list, several between reads, against a plain list that
+    // erases and appends. Steps: 0 takes the child at `at` to the other root, 1 brings the other
+    // root's first child back last, 2 destroys the child at `at`, 3 moves the child at `at` to
+    // sibling index `to`; `read` compares both lists after the step.
+    struct Step {
+        int kind, at, to;
+        bool read;
+    };
+    const Step steps[] = {
+        {0, 0, 0, false},  {0, 5, 0, false}, {0, 12, 0, true}, {1, 0, 0, false}, {0, 0, 0, false},
+        {0, 12, 0, false}, {1, 0, 0, true},  {2, 3, 0, false}, {0, 3, 0, false}, {1, 0, 0, true},
+        {3, 0, 9, false},  {0, 1, 0, false}, {3, 10, 2, true}, {1, 0, 0, false}, {1, 0, 0, false},
+        {0, 2, 0, false},  {2, 0, 0, false}, {1, 0, 0, true},
+    };
+    GameObject* parent = GameObject::Create("P");
+    GameObject* other = GameObject::Create("O");
+    std::vector<std::string> model, otherModel;
+    for (int i = 0; i < 16; ++i) {
+        model.push_back("c" + std::to_string(i));
+        GameObject::Create(model.back(), &parent->transform());
+    }
+    auto at = [](std::vector<std::string>& names, int i) { return names.begin() + i; };
+    for (size_t s = 0; s < std::size(steps); ++s) {
+        const Step& step = steps[s];
+        Transform& p = parent->transform();
+        ASSERT_LT(step.kind == 1 ? 0 : step.at, p.childCount()) << "step " << s;
+        switch (step.kind) {
+        case 0:
+            p.GetChild(step.at)->SetParent(&other->transform());
+            otherModel.push_back(model[static_cast<size_t>(step.at)]);
+            model.erase(at(model, step.at));
+            break;
+        case 1:
+            other->transform().GetChild(0)->SetParent(&p);
+            model.push_back(otherModel.front());
+            otherModel.erase(otherModel.begin());
+            break;
+        case 2:
+            GameObject::Destroy(&p.GetChild(step.at)->gameObject());
+            model.erase(at(model, step.at));
+            break;
+        case 3: {
+            p.GetChild(step.at)->SetSiblingIndex(step.to);
+            std::string moved = model[static_cast<size_t>(step.at)];
+            model.erase(at(model, step.at));
+            model.insert(at(model, step.to), moved);
+            break;
+        }
+        }
+        if (!step.read) continue;
+        EXPECT_EQ(ChildNames(p), model) << "after step " << s;
+        EXPECT_EQ(ChildNames(other->transform()), otherModel) << "after step " << s;
+        for (int i = 0; i < p.childCount(); ++i)
+            EXPECT_EQ(p.GetChild(i)->GetSiblingIndex(), i) << "after step " << s;
+    }
+    // The roots are such a list too.
+    parent->transform().GetChild(0)->SetParent(nullptr);
+    GameObject::Destroy(other);
+    const auto& roots = qs::Scene::Current().Roots();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0]->name(), "P");
+    EXPECT_EQ(roots[1]->name(), model.front());
+}

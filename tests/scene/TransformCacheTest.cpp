@@ -56,3 +56,47 @@ TEST_F(TransformCache, ANewParentMovesTheSubtreeUnlessTheWorldPlacementStays) {
     root->transform().SetLocalPosition({0, 1, 0});
     ExpectNear(leaf->transform().position(), {1, 3, 5}, "and it follows its new parent");
 }
+
+TEST_F(TransformCache, TheWayBackAndTheRotationFollowEveryMoveUpTheChainAfterTheyWereRead) {
+    // The way back (world to local) is kept with the world placement; after each move a point taken
+    // out to the world must come back to where it was, and the rotation is the product up the chain.
+    struct Move {
+        const char* what;
+        void (*apply)(GameObject& root, GameObject& mid, GameObject& leaf);
+    };
+    const Move moves[] = {
+        {"the root moved",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.transform().SetLocalPosition({4, 0, 0});
+         }},
+        {"the middle turned",
+         [](GameObject&, GameObject& m, GameObject&) {
+             m.transform().SetLocalEulerAngles({0, 30, 90});
+         }},
+        {"the root grew",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.transform().SetLocalScale({2, 1, 0.5f});
+         }},
+        {"the leaf moved",
+         [](GameObject&, GameObject&, GameObject& l) {
+             l.transform().SetPosition({1, 1, 1});
+         }},
+        {"the leaf changed parents",
+         [](GameObject& r, GameObject&, GameObject& l) {
+             l.transform().SetParent(&r.transform(), qs::WorldStays::No);
+         }},
+    };
+    const Vec3 local{0.5f, -1, 2};
+    // The world rotation, worked out when read, is read first too.
+    EXPECT_EQ(leaf->transform().rotation(), qs::Quat::Identity());
+    for (const Move& m : moves) {
+        m.apply(*root, *mid, *leaf);
+        const qs::Transform& t = leaf->transform();
+        ExpectNear(t.InverseTransformPoint(t.TransformPoint(local)), local, m.what);
+        qs::Quat chain = t.localRotation();
+        for (const qs::Transform* p = t.parent(); p != nullptr; p = p->parent())
+            chain = p->localRotation() * chain;
+        ExpectNear(t.forward(), chain * Vec3::Forward(), m.what);
+        ExpectNear(t.up(), chain * Vec3::Up(), m.what);
+    }
+}

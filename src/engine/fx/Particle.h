@@ -13,9 +13,11 @@ struct Particle {
     Color color = Color::White();
 
     // In the effect's simulation space: world space, or relative to the effect's object (its
-    // position and rotation, not its scale).
+    // position and rotation, not its scale). Position and velocity hold at the age `stateAge`; the
+    // effect's gravity, constant since then, carries them on to `age` when they are read.
     Vec3 simPosition{};
     Vec3 velocity{};
+    float stateAge = 0;
     float age = 0;
     float lifetime = 1;
     float startSize = 1;

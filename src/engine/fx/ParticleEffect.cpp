@@ -84,7 +84,13 @@ void ParticleEffect::Simulate(float dt) {
     // turned into the object's frame.
     Vec3 gravity{0, -STANDARD_GRAVITY * config.gravity, 0};
     if (config.space == SimulationSpace::Local) gravity = Inverse(rotation) * gravity;
-    AgeParticles(dt, gravity);
+    // Each step's gravity acts over that step: a change (a local effect whose object turned) first
+    // carries the particles to their ages under the old one.
+    if (gravity != stateGravity) {
+        CarryStates();
+        stateGravity = gravity;
+    }
+    AgeParticles(dt);
     if (playing) Emit(dt, origin, rotation, gravity);
     stepOrigin = origin;
     stepRotation = rotation;
@@ -96,10 +102,8 @@ std::span<const Particle> ParticleEffect::Particles() const {
     return {particles.data(), static_cast<size_t>(count)};
 }
 
-void ParticleEffect::AgeParticles(float dt, Vec3 gravity) {
-    // Constant acceleration over the step, integrated exactly, so the frame rate does not change paths.
-    Vec3 drop = gravity * (0.5f * dt * dt);
-    Vec3 pull = gravity * dt;
+void ParticleEffect::AgeParticles(float dt) {
+    // The motion under constant gravity has a closed form, worked out when read; only the ages step.
     for (int i = 0; i < count;) {
         Particle& p = particles[static_cast<size_t>(i)];
         p.age += dt;
@@ -107,9 +111,20 @@ void ParticleEffect::AgeParticles(float dt, Vec3 gravity) {
             p = particles[static_cast<size_t>(--count)];
             continue;
         }
-        p.simPosition += p.velocity * dt + drop;
-        p.velocity += pull;
         ++i;
+    }
+}
+
+void ParticleEffect::CarryStates() const {
+    // Constant acceleration integrated exactly, so the frame rate does not change paths.
+    const Vec3 g = stateGravity;
+    for (int i = 0; i < count; ++i) {
+        Particle& p = particles[static_cast<size_t>(i)];
+        const float t = p.age - p.stateAge;
+        if (t == 0) continue;
+        p.simPosition += p.velocity * t + g * (0.5f * t * t);
+        p.velocity += g * t;
+        p.stateAge = p.age;
     }
 }
 
@@ -170,16 +185,19 @@ void ParticleEffect::Spawn(float age, Vec3 origin, Quat rotation, Vec3 gravity) 
     Particle& p = particles[static_cast<size_t>(count++)];
     p.simPosition = position + velocity * age + gravity * (0.5f * age * age);
     p.velocity = velocity + gravity * age;
+    p.stateAge = age;
     p.age = age;
     p.lifetime = lifetime;
     p.startSize = size;
     const std::vector<Color>& colors = config.startColors;
-    p.startColor = colors.empty() ? Color::White()
-                                  : colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
+    p.startColor = colors.empty()
+                       ? Color::White()
+                       : colors[static_cast<size_t>(Random::Range(0, static_cast<int>(colors.size())))];
 }
 
 void ParticleEffect::RefreshLooks() const {
     looksStale = false;
+    CarryStates();
     const Vec3 origin = stepOrigin;
     const Quat rotation = stepRotation;
     bool local = config.space == SimulationSpace::Local;

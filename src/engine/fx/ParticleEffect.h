@@ -46,8 +46,8 @@ public:
 
     int ParticleCount() const { return count; }
     // The live particles, in no particular order, as of the last step. Their looks (size, colour,
-    // world position) are worked out here, on the first read after a step, so effects nobody draws
-    // never pay for them.
+    // world position) and their motion are worked out here, on the first read after a step, so
+    // effects nobody draws never pay for them.
     std::span<const Particle> Particles() const;
     // Seconds into the current emission cycle.
     float cycleTime() const { return static_cast<float>(cycleElapsed); }
@@ -63,7 +63,10 @@ private:
 
     // Advances the effect by `dt` seconds of game time.
     void Simulate(float dt);
-    void AgeParticles(float dt, Vec3 gravity);
+    void AgeParticles(float dt);
+    // Brings every live particle's position and velocity to its age under the gravity of the steps so
+    // far, so that the gravity may change.
+    void CarryStates() const;
     void Emit(float dt, Vec3 origin, Quat rotation, Vec3 gravity);
     // Emission over [cycleElapsed, cycleElapsed + span) of the cycle, which ends `frameLeft` seconds
     // before the end of the frame.
@@ -77,6 +80,8 @@ private:
     // brings up to date.
     mutable std::vector<Particle> particles;
     mutable bool looksStale = false;
+    // The gravity in simulation space since the particles' states were last carried to their ages.
+    Vec3 stateGravity{};
     // The object's placement at the last step, which the looks of a local simulation follow.
     Vec3 stepOrigin{};
     Quat stepRotation{};

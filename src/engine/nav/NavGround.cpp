@@ -124,6 +124,8 @@ float DistanceToRect(Vec2 p, Vec2 lo, Vec2 hi) {
 } // namespace
 
 bool NavGround::Build(const NavGroundDef& def, std::string& error) {
+    static uint64_t bakes = 0;
+    bake = ++bakes;
     if (def.areas.empty()) return Fail(error, "\"areas\" must be a non-empty array of rectangles");
     if (!(def.cellSize > 0) || !(def.agentRadius >= 0) || def.maxSearch < 1)
         return Fail(error,

@@ -84,6 +84,9 @@ public:
     // exact corner of four cells needs both side cells walkable, so it never slips between two blocked
     // cells that touch diagonally.
     bool LineClear(Vec2 a, Vec2 b) const;
+    // Different for every bake of every ground in the process, so an answer kept for one bake is
+    // never taken for another.
+    uint64_t bakeId() const { return bake; }
 
 private:
     void LabelRegions();
@@ -92,6 +95,7 @@ private:
     float surfaceY = 0;
     float bakeRadius = 0;
     int searchLimit = 20000;
+    uint64_t bake = 0;
     Vec2 corner{};
     int cols = 0;
     int rowCount = 0;

@@ -3,6 +3,7 @@
 #include "engine/nav/NavGround.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace qs {
@@ -12,6 +13,11 @@ constexpr float SQRT2 = 1.41421356f;
 // Weighs the estimate a little over the true distance, which breaks ties towards the goal and spares
 // most of the cells a plain estimate would open on open ground, at a cost of at most 0.1% in length.
 constexpr float HEURISTIC_WEIGHT = 1.001f;
+
+bool Same(Vec2 a, Vec2 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
+}
 
 float Octile(NavGround::Cell a, NavGround::Cell b) {
     float dx = static_cast<float>(std::abs(a.i - b.i));
@@ -30,9 +36,40 @@ NavPathResult NavPathfinder::FindPath(const NavGround& ground, Vec2 start, int s
         corners.push_back(goal);
         return NavPathResult::Found;
     }
+    if (KeptPath* k = Kept(ground, start, startCell, goal, goalCell)) {
+        corners.assign(k->corners.begin(), k->corners.end());
+        expansions = k->expansions;
+        return NavPathResult::Found;
+    }
     if (!Search(ground, startCell, goalCell)) return NavPathResult::GaveUp;
     Smooth(ground, start, goal, corners);
+    Keep(ground, start, startCell, goal, goalCell, corners);
     return NavPathResult::Found;
+}
+
+NavPathfinder::KeptPath* NavPathfinder::Kept(const NavGround& ground, Vec2 start, int startCell, Vec2 goal,
+                                             int goalCell) {
+    for (KeptPath& k : kept)
+        if (k.ground == &ground && k.bake == ground.bakeId() && k.startCell == startCell &&
+            k.goalCell == goalCell && Same(k.start, start) && Same(k.goal, goal))
+            return &k;
+    return nullptr;
+}
+
+void NavPathfinder::Keep(const NavGround& ground, Vec2 start, int startCell, Vec2 goal, int goalCell,
+                         const std::vector<Vec2>& corners) {
+    KeptPath& k = kept[nextKept];
+    nextKept = (nextKept + 1) % KEPT_PATHS;
+    k.ground = &ground;
+    k.bake = ground.bakeId();
+    k.start = start;
+    k.goal = goal;
+    k.startCell = startCell;
+    k.goalCell = goalCell;
+    k.expansions = expansions;
+    // Room for a long path at once, so that steady play's paths seldom make a kept one grow.
+    if (k.corners.capacity() == 0) k.corners.reserve(32);
+    k.corners.assign(corners.begin(), corners.end());
 }
 
 bool NavPathfinder::Search(const NavGround& ground, int startCell, int goalCell) {

@@ -2,10 +2,12 @@
 // Shortest paths on a ground: A* over the cells (eight neighbours, no cutting of blocked corners), then
 // string pulling, which keeps only the turns a straight line cannot skip. Every buffer is kept between
 // searches and stamped instead of cleared, so a search allocates only while its buffers still grow to
-// the largest ground and path seen.
+// the largest ground and path seen. Agents go back and forth between the same points, so the last
+// paths found are kept and a query asked again is answered from them.
 
 #include "engine/core/Math.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +38,20 @@ private:
         int32_t cell;
     };
 
+    // A path found, with the query that found it. Points are matched bit for bit.
+    struct KeptPath {
+        const NavGround* ground = nullptr;
+        uint64_t bake = 0;
+        Vec2 start, goal;
+        int startCell = -1, goalCell = -1;
+        int expansions = 0;
+        std::vector<Vec2> corners;
+    };
+    static constexpr size_t KEPT_PATHS = 32;
+
+    KeptPath* Kept(const NavGround& ground, Vec2 start, int startCell, Vec2 goal, int goalCell);
+    void Keep(const NavGround& ground, Vec2 start, int startCell, Vec2 goal, int goalCell,
+              const std::vector<Vec2>& corners);
     bool Search(const NavGround& ground, int startCell, int goalCell);
     void Smooth(const NavGround& ground, Vec2 start, Vec2 goal, std::vector<Vec2>& corners);
 
@@ -49,6 +65,9 @@ private:
     std::vector<int32_t> cells;
     std::vector<Vec2> points;
     int expansions = 0;
+    std::array<KeptPath, KEPT_PATHS> kept;
+    // The slot the next path found replaces: the oldest.
+    size_t nextKept = 0;
 };
 
 } // namespace qs

@@ -10,10 +10,6 @@ Transform& Component::transform() const {
     return owner->transform();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return isEnabled && owner != nullptr && owner->activeInHierarchy() && !IsDestroyed();
-}
-
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;

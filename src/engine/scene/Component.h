@@ -43,7 +43,9 @@ public:
     bool enabled() const { return isEnabled; }
     void SetEnabled(bool value);
     // Enabled, and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const {
+        return isEnabled && !IsDestroyed() && ownerActive != nullptr && *ownerActive;
+    }
 
     // Reads the component's fields from content. Returns false with `error` set when a field is malformed.
     virtual bool LoadFields(const nlohmann::json& fields, std::string& error);
@@ -74,6 +76,8 @@ private:
     void SetReported(bool value);
 
     GameObject* owner = nullptr;
+    // The owner's active-in-hierarchy flag, read through here so that the check above stays inline.
+    const bool* ownerActive = nullptr;
     // Place in the scene's creation order, which is the order of its frame calls.
     uint32_t order = 0;
     bool isEnabled = true;

@@ -20,20 +20,21 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         raw->xform.parentXf = &p.xform;
         raw->isActiveInHierarchy = p.activeInHierarchy();
         raw->layer = p.layer;
-        p.children.push_back(std::move(go));
+        p.children.PushBack(std::move(go));
     } else {
-        Scene::Current().RootList().push_back(std::move(go));
+        Scene::Current().RootList().PushBack(std::move(go));
     }
     return raw;
 }
 
-std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList() {
+ChildList& GameObject::SiblingList() {
     return parentObj ? parentObj->children : Scene::Current().RootList();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner = this;
+    c->ownerActive = &isActiveInHierarchy;
     components.push_back(std::move(component));
     // On an object destroyed already (or being destroyed), the component is destroyed with it: it takes
     // no calls, and it is never listed, since the scene frees it with its object at the end of the frame.
@@ -121,13 +122,8 @@ void GameObject::Destroy(GameObject* go) {
         Scene::Current().anyDestroyed = true;
         return;
     }
-    auto& list = go->SiblingList();
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
-    if (it != list.end()) {
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        list.erase(it);
+    if (std::unique_ptr<GameObject> owned = go->SiblingList().Take(go))
         Scene::Current().Bury(std::move(owned));
-    }
     Scene::Current().anyDestroyed = true;
 }
 

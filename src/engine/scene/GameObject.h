@@ -3,6 +3,7 @@
 // Root objects are owned by the Scene. Destruction is immediate for handles and calls; the memory
 // is released at the end of the frame, so code that is running keeps valid pointers until then.
 
+#include "engine/scene/ChildList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -96,13 +97,14 @@ private:
     friend class Transform;
     friend class Scene;
     friend class SceneBuilder;
+    friend class ChildList;
 
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
     void MarkTreeDestroyed();
     GameObject* parentObject() const { return parentObj; }
-    std::vector<std::unique_ptr<GameObject>>& SiblingList();
+    ChildList& SiblingList();
 
     std::string objName;
     Transform xform;
@@ -112,7 +114,9 @@ private:
     bool tearingDown = false;
     GameObject* parentObj = nullptr;
     std::vector<std::unique_ptr<Component>> components;
-    std::vector<std::unique_ptr<GameObject>> children;
+    ChildList children;
+    // Where this object sits in its sibling list's storage (ChildList keeps it).
+    size_t listIndex = 0;
 };
 
 } // namespace qs

@@ -21,7 +21,7 @@ public:
     Scene();
     ~Scene();
 
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
+    const ChildList& Roots() const { return roots; }
     GameObject* FindRoot(std::string_view name) const;
     // An object by "/" path from the roots ("Canvas/NormalPanel"), active or not.
     GameObject* Find(std::string_view path) const;
@@ -65,9 +65,9 @@ private:
     void Delist(Component* c);
     void Bury(std::unique_ptr<GameObject> go) { graveyard.push_back(std::move(go)); }
     void Bury(std::unique_ptr<Component> c) { componentGraveyard.push_back(std::move(c)); }
-    std::vector<std::unique_ptr<GameObject>>& RootList() { return roots; }
+    ChildList& RootList() { return roots; }
 
-    std::vector<std::unique_ptr<GameObject>> roots;
+    ChildList roots;
     std::vector<Component*> all;
     // Enabled and active components that have not started yet.
     ComponentList pendingStarts;

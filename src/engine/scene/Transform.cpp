@@ -25,12 +25,19 @@ void Transform::Refresh() const {
         world.axisY = dir(ay);
         world.axisZ = dir(az);
         world.origin = pw.origin + dir(localPos);
-        world.rotation = pw.rotation * localRot;
         world.scale = Scale(pw.scale, localScl);
+        rotationStale = true;
     } else {
         world = {ax, ay, az, localPos, localRot, localScl};
+        rotationStale = false;
     }
     stale = false;
+    inverseStale = true;
+}
+
+void Transform::RefreshRotation() const {
+    world.rotation = parentXf ? parentXf->rotation() * localRot : localRot;
+    rotationStale = false;
 }
 
 void Transform::MarkMoved() {
@@ -57,13 +64,19 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const WorldPlacement& w = World();
-    // The inverse of the axes' matrix: its rows are the cross products of the other two columns.
-    const Vec3 yz = Cross(w.axisY, w.axisZ);
-    const float det = Dot(w.axisX, yz);
+    if (inverseStale) {
+        // The inverse of the axes' matrix: its rows are the cross products of the other two columns.
+        inverse.yz = Cross(w.axisY, w.axisZ);
+        inverse.zx = Cross(w.axisZ, w.axisX);
+        inverse.xy = Cross(w.axisX, w.axisY);
+        inverse.det = Dot(w.axisX, inverse.yz);
+        inverseStale = false;
+    }
+    const InversePlacement& inv = inverse;
     // A zero scale somewhere up the chain leaves no inverse; undoing each level gives 0 on that axis.
-    if (det == 0 || !std::isfinite(det)) return InverseTransformPointByChain(world);
+    if (inv.det == 0 || !std::isfinite(inv.det)) return InverseTransformPointByChain(world);
     const Vec3 d = world - w.origin;
-    return Vec3{Dot(d, yz), Dot(d, Cross(w.axisZ, w.axisX)), Dot(d, Cross(w.axisX, w.axisY))} * (1.0f / det);
+    return Vec3{Dot(d, inv.yz), Dot(d, inv.zx), Dot(d, inv.xy)} * (1.0f / inv.det);
 }
 
 Vec3 Transform::InverseTransformPointByChain(Vec3 world) const {
@@ -84,15 +97,12 @@ void Transform::SetParent(Transform* newParent, WorldStays stays) {
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
 
-    auto& from = owner->SiblingList();
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == owner; });
-    if (it == from.end()) return;
-    std::unique_ptr<GameObject> self = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<GameObject> self = owner->SiblingList().Take(owner);
+    if (!self) return;
 
     owner->parentObj = newParentObj;
     parentXf = newParent;
-    owner->SiblingList().push_back(std::move(self));
+    owner->SiblingList().PushBack(std::move(self));
     MarkMoved();
 
     if (stays == WorldStays::Yes) {
@@ -140,20 +150,17 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = owner->SiblingList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == owner) return static_cast<int>(i);
-    return 0;
+    return std::max(owner->SiblingList().IndexOf(owner), 0);
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto& list = owner->SiblingList();
-    int from = GetSiblingIndex();
+    ChildList& list = owner->SiblingList();
+    int from = list.IndexOf(owner);
+    if (from < 0) return;
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (from == to) return;
-    std::unique_ptr<GameObject> self = std::move(list[static_cast<size_t>(from)]);
-    list.erase(list.begin() + from);
-    list.insert(list.begin() + to, std::move(self));
+    std::unique_ptr<GameObject> self = list.Take(owner);
+    list.Insert(static_cast<size_t>(to), std::move(self));
 }
 
 void Transform::SetAsLastSibling() {

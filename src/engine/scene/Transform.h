@@ -46,7 +46,11 @@ public:
 
     Vec3 position() const { return World().origin; }
     void SetPosition(Vec3 world);
-    Quat rotation() const { return World().rotation; }
+    Quat rotation() const {
+        const WorldPlacement& w = World();
+        if (rotationStale) RefreshRotation();
+        return w.rotation;
+    }
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return ToEuler(rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
@@ -77,7 +81,7 @@ public:
 
 private:
     // The world placement: the images of the local axes (scaled), the origin, and the rotation and
-    // scale as products up the chain.
+    // scale as products up the chain (the rotation as of its last read).
     struct WorldPlacement {
         Vec3 axisX{1, 0, 0};
         Vec3 axisY{0, 1, 0};
@@ -86,11 +90,21 @@ private:
         Quat rotation{};
         Vec3 scale{1, 1, 1};
     };
+    // What undoing the world placement takes: the cross products of the axes, which are the rows of
+    // the inverse matrix times its determinant. Kept with the placement, since the nodes whose world
+    // positions are set (objects under a resting root) mostly have a parent that stands still.
+    struct InversePlacement {
+        Vec3 yz, zx, xy;
+        float det = 1;
+    };
     const WorldPlacement& World() const {
         if (stale) Refresh();
         return world;
     }
     void Refresh() const;
+    // The world rotation is worked out only when read: most nodes that move are only ever asked where
+    // they are.
+    void RefreshRotation() const;
     // This node moved, or its parent changed: its world placement and its descendants' go stale.
     void MarkMoved();
     Vec3 InverseTransformPointByChain(Vec3 world) const;
@@ -104,7 +118,11 @@ private:
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
     mutable WorldPlacement world;
+    mutable InversePlacement inverse;
     mutable bool stale = true;
+    // Set whenever the world placement is worked out again.
+    mutable bool inverseStale = true;
+    mutable bool rotationStale = true;
 };
 
 } // namespace qs

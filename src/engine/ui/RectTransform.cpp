@@ -57,10 +57,13 @@ void RectTransform::Unregister() {
 }
 
 RectTransform* RectTransform::Of(const GameObject& go) {
-    // An exact type test is far cheaper than a dynamic_cast through every component.
+    // An exact type test is far cheaper than a dynamic_cast through every component. The program is
+    // linked statically, so a type has one type_info object and comparing addresses is exact (their ==
+    // compares the names' characters whenever the addresses differ).
+    const std::type_info& wanted = typeid(RectTransform);
     for (const auto& c : go.Components()) {
         const Component& component = *c;
-        if (typeid(component) == typeid(RectTransform) && !component.IsDestroyed())
+        if (&typeid(component) == &wanted && !component.IsDestroyed())
             return static_cast<RectTransform*>(c.get());
     }
     return nullptr;
