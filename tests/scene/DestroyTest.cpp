@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using qs::GameObject;
 using qs::Ref;
@@ -52,6 +53,27 @@ TEST_F(SceneDestroy, RefsReadEmptyAfterDestroyEvenOnceTheSlotIsReused) {
     EXPECT_EQ(goRef.Get(), nullptr);
     EXPECT_EQ(freshRef.Get(), reused);
     EXPECT_FALSE(goRef == freshRef);
+}
+
+TEST_F(SceneDestroy, RefsFollowTheirTargetsWhileTheSlotTableGrows) {
+    GameObject* early = GameObject::Create("Early");
+    Ref<GameObject> earlyRef = early;
+    // Enough objects at once that the slot table has to move, whatever room it had.
+    std::vector<GameObject*> crowd;
+    GameObject* holder = GameObject::Create("Holder");
+    for (int i = 0; i < 5000; ++i)
+        crowd.push_back(GameObject::Create("Crowd", &holder->transform()));
+    // Slots freed by earlier tests in the same process are handed out first.
+    if (crowd.back()->Slot() < early->Slot() + 4000) GTEST_SKIP() << "the crowd reused freed slots";
+    Ref<GameObject> lastRef = crowd.back();
+    EXPECT_EQ(earlyRef.Get(), early);
+    EXPECT_EQ(lastRef.Get(), crowd.back());
+
+    GameObject::Destroy(early);
+    GameObject::Destroy(crowd.back());
+    EXPECT_FALSE(earlyRef);
+    EXPECT_FALSE(lastRef);
+    EXPECT_TRUE(Ref<GameObject>(crowd.front()));
 }
 
 TEST_F(SceneDestroy, DestroyingAnObjectEmptiesRefsToItsChildrenAndTheirComponents) {

@@ -22,6 +22,7 @@ Object::Object() {
     } else {
         slot = static_cast<uint32_t>(slots.size());
         slots.push_back(1);
+        generations = slots.data();
     }
     generation = slots[slot];
 }

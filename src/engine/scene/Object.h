@@ -20,7 +20,7 @@ public:
     uint32_t Generation() const { return generation; }
 
     // Current generation of a slot; a handle is live while its generation matches.
-    static uint32_t SlotGeneration(uint32_t slot) { return Slots()[slot]; }
+    static uint32_t SlotGeneration(uint32_t slot) { return generations[slot]; }
 
 protected:
     // Marks the object destroyed and makes every handle to it read as empty.
@@ -29,6 +29,9 @@ protected:
 private:
     static std::vector<uint32_t>& Slots();
     static std::vector<uint32_t>& FreeSlots();
+    // Slots()'s storage, kept beside it so that checking a handle is one load, not a call. Constant
+    // initialised: any slot a handle names was made by a constructor, which set it.
+    static inline uint32_t* generations = nullptr;
 
     uint32_t slot;
     uint32_t generation;
