@@ -18,6 +18,7 @@ constexpr double EMIT_SLACK = 1e-4;
 
 ParticleEffect::ParticleEffect() {
     particles.resize(static_cast<size_t>(config.maxParticles));
+    clocks.resize(static_cast<size_t>(config.maxParticles));
 }
 
 ParticleEffect::~ParticleEffect() {
@@ -34,6 +35,7 @@ bool ParticleEffect::LoadFields(const nlohmann::json& fields, std::string& error
 void ParticleEffect::Configure(const ParticleSettings& newSettings) {
     config = newSettings;
     particles.assign(static_cast<size_t>(config.maxParticles), Particle{});
+    clocks.assign(static_cast<size_t>(config.maxParticles), Clock{});
     count = 0;
     RestartCycle();
 }
@@ -105,10 +107,12 @@ std::span<const Particle> ParticleEffect::Particles() const {
 void ParticleEffect::AgeParticles(float dt) {
     // The motion under constant gravity has a closed form, worked out when read; only the ages step.
     for (int i = 0; i < count;) {
-        Particle& p = particles[static_cast<size_t>(i)];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = particles[static_cast<size_t>(--count)];
+        Clock& c = clocks[static_cast<size_t>(i)];
+        c.age += dt;
+        if (c.age >= c.lifetime) {
+            --count;
+            c = clocks[static_cast<size_t>(count)];
+            particles[static_cast<size_t>(i)] = particles[static_cast<size_t>(count)];
             continue;
         }
         ++i;
@@ -120,11 +124,12 @@ void ParticleEffect::CarryStates() const {
     const Vec3 g = stateGravity;
     for (int i = 0; i < count; ++i) {
         Particle& p = particles[static_cast<size_t>(i)];
-        const float t = p.age - p.stateAge;
+        const float age = clocks[static_cast<size_t>(i)].age;
+        const float t = age - p.stateAge;
         if (t == 0) continue;
         p.simPosition += p.velocity * t + g * (0.5f * t * t);
         p.velocity += g * t;
-        p.stateAge = p.age;
+        p.stateAge = age;
     }
 }
 
@@ -182,6 +187,7 @@ void ParticleEffect::Spawn(float age, Vec3 origin, Quat rotation, Vec3 gravity) 
         position = origin + rotation * position;
         velocity = rotation * velocity;
     }
+    clocks[static_cast<size_t>(count)] = {age, lifetime};
     Particle& p = particles[static_cast<size_t>(count++)];
     p.simPosition = position + velocity * age + gravity * (0.5f * age * age);
     p.velocity = velocity + gravity * age;
@@ -207,6 +213,7 @@ void ParticleEffect::RefreshLooks() const {
     Vec3 az = rotation * Vec3::Forward();
     for (int i = 0; i < count; ++i) {
         Particle& p = particles[static_cast<size_t>(i)];
+        p.age = clocks[static_cast<size_t>(i)].age;
         float t = p.age / p.lifetime;
         p.size = p.startSize * config.sizeOverLife.Evaluate(t);
         const Color life = config.colorOverLife.Evaluate(t);

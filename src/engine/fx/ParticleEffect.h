@@ -79,6 +79,13 @@ private:
     // Sized to config.maxParticles; the first `count` are live. Mutable for the looks, which reading
     // brings up to date.
     mutable std::vector<Particle> particles;
+    // Each live particle's age and lifetime, beside `particles` and in the same order: the per-step
+    // age walk reads only these. A particle's own `age` is brought up to date with its looks.
+    struct Clock {
+        float age = 0;
+        float lifetime = 1;
+    };
+    std::vector<Clock> clocks;
     mutable bool looksStale = false;
     // The gravity in simulation space since the particles' states were last carried to their ages.
     Vec3 stateGravity{};
