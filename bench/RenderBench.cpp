@@ -15,6 +15,7 @@
 
 #include "AllocCounter.h"
 #include "FullPort.h"
+#include "OffscreenOptions.h"
 #include "engine/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/script/ScriptRunner.h"
@@ -51,12 +52,7 @@ public:
         char pattern[] = "/tmp/qs-render-bench-XXXXXX";
         if (mkdtemp(pattern) == nullptr) return false;
         dataDir = pattern;
-        WindowOptions options;
-        options.offscreen = true;
-        options.width = width;
-        options.height = height;
-        options.game.dataDir = dataDir;
-        options.game.logLevel = qs::LogLevel::Error;
+        WindowOptions options = bench::OffscreenOptions(width, height, dataDir);
         if (port == Port::Test) options.game.contentDir = QS_SDL_TEST_CONTENT;
         if (port == Port::Full) bench::WriteFullPortSave(dataDir);
         app = std::make_unique<WindowApp>();

@@ -7,6 +7,7 @@
 // picture; the game's own state then differs from a run that draws once (particles work out their
 // looks only when drawn), so compare such pictures with each other.
 #include "FullPort.h"
+#include "OffscreenOptions.h"
 #include "engine/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/sdl/Screenshot.h"
@@ -29,12 +30,7 @@ int main(int argc, char** argv) {
         for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
             char pattern[] = "/tmp/qs-render-shot-XXXXXX";
             if (mkdtemp(pattern) == nullptr) return 1;
-            WindowOptions options;
-            options.offscreen = true;
-            options.width = w;
-            options.height = h;
-            options.game.dataDir = pattern;
-            options.game.logLevel = qs::LogLevel::Error;
+            WindowOptions options = bench::OffscreenOptions(w, h, pattern);
             if (full) bench::WriteFullPortSave(pattern);
             WindowApp app;
             if (app.Open(options) != EXIT_OK) return 1;
