@@ -108,6 +108,21 @@ bool ParseNode(nlohmann::json& j, TemplateNode& node, const std::string& parentP
     return true;
 }
 
+// Three numbers in brackets, each converted as Vec3Of converts it, without making the array: a
+// template places about every node, so this is the text's most common value.
+bool ReadVec3Text(JsonCursor& in, Vec3& out, int depth) {
+    if (!in.Take('[')) return false;
+    float v[3];
+    nlohmann::json number;
+    for (int i = 0; i < 3; ++i) {
+        if ((i > 0 && !in.Take(',')) || !in.Value(number, depth + 1) || !number.is_number()) return false;
+        v[i] = number.get<float>();
+    }
+    if (!in.Take(']')) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
 // ParseNode's reading straight from the text, without the JSON of the nodes themselves: only the
 // components' fields are made into JSON values. Whatever ParseNode would refuse, a key of the node
 // given twice, children before the node's name, or text outside the plain subset returns false, and
@@ -132,9 +147,7 @@ bool ReadNode(JsonCursor& in, TemplateNode& node, const std::string& parentPath,
         }
         switch (k) {
         case NAME:
-            if (!in.Value(value, depth) || !value.is_string() || value.get_ref<const std::string&>().empty())
-                return false;
-            node.name = value.get<std::string>();
+            if (!in.String(node.name) || node.name.empty()) return false;
             where = parentPath.empty() ? node.name : parentPath + "/" + node.name;
             break;
         case ACTIVE:
@@ -149,7 +162,7 @@ bool ReadNode(JsonCursor& in, TemplateNode& node, const std::string& parentPath,
         case ROTATION:
         case SCALE: {
             Vec3& v = k == POSITION ? node.position : k == ROTATION ? node.rotation : node.scale;
-            if (!in.Value(value, depth) || !Vec3Of(value, v)) return false;
+            if (!ReadVec3Text(in, v, depth)) return false;
             break;
         }
         case COMPONENTS:
