@@ -4,6 +4,8 @@
 #include "content/TempContentRoot.h"
 #include "nav/NavTestKit.h"
 
+#include <random>
+
 namespace qs::nav_test {
 namespace {
 
@@ -106,6 +108,82 @@ TEST(NavGroundBake, CellsThatCannotReachEachOtherGetDifferentRegions) {
     ASSERT_TRUE(g->CellOf({1, 1}, a) && g->CellOf({7, 1}, b) && g->CellOf({12, 1}, c));
     EXPECT_EQ(g->Region(g->Index(a.i, a.j)), g->Region(g->Index(b.i, b.j))) << "touching areas join";
     EXPECT_NE(g->Region(g->Index(a.i, a.j)), g->Region(g->Index(c.i, c.j)));
+}
+
+// Regions numbered by a flood fill from each unlabelled walkable cell in row order, the numbering the
+// ground's own labelling must give.
+std::vector<int> FloodFillRegions(const NavGround& g) {
+    std::vector<int> out(static_cast<size_t>(g.cellCount()), -1);
+    std::vector<int> queue;
+    int next = 0;
+    for (int start = 0; start < g.cellCount(); ++start) {
+        if (!g.Walkable(start) || out[start] >= 0) continue;
+        out[start] = next;
+        queue.assign(1, start);
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const NavGround::Cell c = g.CellAt(queue[q]);
+            const int di[4] = {1, -1, 0, 0}, dj[4] = {0, 0, 1, -1};
+            for (int k = 0; k < 4; ++k) {
+                if (!g.Walkable(c.i + di[k], c.j + dj[k])) continue;
+                const int n = g.Index(c.i + di[k], c.j + dj[k]);
+                if (out[n] < 0) {
+                    out[n] = next;
+                    queue.push_back(n);
+                }
+            }
+        }
+        ++next;
+    }
+    return out;
+}
+
+TEST(NavGroundBake, RegionsAreNumberedAsAFloodFillInRowOrderNumbersThem) {
+    // Shapes whose parts meet only further down or further along, so that runs seen apart must join
+    // later: a U open at the top, a comb, nested walls with gaps, cells touching only at corners.
+    std::vector<json> u = {Box(2, 2, 2.5f, 10), Box(7.5f, 2, 8, 10), Box(2, 1.5f, 8, 2)};
+    std::vector<json> comb, walls, random;
+    for (float x = 1; x < 10; x += 1.5f)
+        comb.push_back(Box(x, x < 5 ? 0 : 1, x + 0.4f, x < 5 ? 9 : 10));
+    for (float r = 1; r < 5; r += 1.5f) {
+        walls.push_back(Box(5 - r, 5 - r, 5 + r, 5 - r + 0.3f));
+        walls.push_back(Box(5 - r, 5 + r - 0.3f, 5 + r - 0.8f, 5 + r));
+        walls.push_back(Box(5 - r, 5 - r, 5 - r + 0.3f, 5 + r));
+        walls.push_back(Box(5 + r - 0.3f, 5 - r + 0.8f, 5 + r, 5 + r));
+    }
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> place(0, 10), extent(0.1f, 2);
+    for (int n = 0; n < 60; ++n) {
+        const float x = place(rng), z = place(rng);
+        random.push_back(Box(x, z, x + extent(rng), z + extent(rng)));
+    }
+    json corners = {
+        {"cellSize", 1},
+        {"agentRadius", 0},
+        {"areas", {Area({0, 0}, {1, 1}), Area({1, 1}, {2, 2}), Area({2, 0}, {3, 1}), Area({0, 2}, {3, 3})}}};
+    struct Case {
+        const char* name;
+        json ground;
+    };
+    const Case cases[] = {
+        {"open", OpenGround(10)},           {"u", OpenGround(10, u)},
+        {"comb", OpenGround(10, comb)},     {"walls", OpenGround(10, walls, 0.25f)},
+        {"random", OpenGround(10, random)}, {"corners", corners},
+    };
+    auto mismatches = [](const NavGround& g) {
+        const std::vector<int> expected = FloodFillRegions(g);
+        int count = 0;
+        for (int cell = 0; cell < g.cellCount(); ++cell)
+            count += g.Region(cell) != expected[cell];
+        return count;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mismatches(*Bake(c.ground)), 0) << c.name;
+    // The ports' own grounds.
+    for (const char* name : {"Nav/World_0", "Nav/World_1"}) {
+        NavGroundLoad load = LoadNavGround(name);
+        ASSERT_EQ(load.status, NavGroundStatus::Ok) << name;
+        EXPECT_EQ(mismatches(*load.value), 0) << name;
+    }
 }
 
 TEST(NavGroundSnap, PointsJustOffTheGroundComeBackOntoIt) {

@@ -195,31 +195,46 @@ bool NavGround::Build(const NavGroundDef& def, std::string& error) {
     return true;
 }
 
+// Runs of walkable cells, row by row: a run joins every run of the row below that shares a column
+// with it, and each joined set keeps its first run as its root. Numbering the roots in the order of
+// their runs numbers the regions by their first cell in row order, as a flood fill from each cell in
+// turn does, for a few steps a cell instead of a queue and four neighbours.
 void NavGround::LabelRegions() {
     region.assign(walkable.size(), -1);
-    std::vector<int32_t> queue;
-    queue.reserve(walkable.size());
-    int next = 0;
-    for (int start = 0; start < cellCount(); ++start) {
-        if (!walkable[start] || region[start] >= 0) continue;
-        queue.clear();
-        queue.push_back(start);
-        region[start] = next;
-        for (size_t q = 0; q < queue.size(); ++q) {
-            Cell c = CellAt(queue[q]);
-            const int di[4] = {1, -1, 0, 0};
-            const int dj[4] = {0, 0, 1, -1};
-            for (int k = 0; k < 4; ++k) {
-                int ni = c.i + di[k], nj = c.j + dj[k];
-                if (!Walkable(ni, nj)) continue;
-                int n = Index(ni, nj);
-                if (region[n] >= 0) continue;
-                region[n] = next;
-                queue.push_back(n);
+    std::vector<int32_t> root;
+    auto find = [&root](int32_t r) {
+        while (root[r] != r) r = root[r] = root[root[r]];
+        return r;
+    };
+    for (int j = 0; j < rowCount; ++j) {
+        const int row = j * cols;
+        for (int i = 0; i < cols;) {
+            if (!walkable[row + i]) {
+                ++i;
+                continue;
+            }
+            const auto run = static_cast<int32_t>(root.size());
+            root.push_back(run);
+            int32_t joined = -1;
+            for (; i < cols && walkable[row + i]; ++i) {
+                region[row + i] = run;
+                const int32_t below = j > 0 ? region[row - cols + i] : -1;
+                if (below < 0 || below == joined) continue;
+                joined = below;
+                const int32_t a = find(below), b = find(run);
+                if (a != b) root[std::max(a, b)] = std::min(a, b);
             }
         }
-        ++next;
     }
+    // Roots come before the runs they hold, so one pass in run order finds each run's number.
+    std::vector<int32_t> number(root.size());
+    int32_t next = 0;
+    for (size_t r = 0; r < root.size(); ++r) {
+        const int32_t top = find(static_cast<int32_t>(r));
+        number[r] = top == static_cast<int32_t>(r) ? next++ : number[top];
+    }
+    for (int32_t& cell : region)
+        if (cell >= 0) cell = number[cell];
 }
 
 bool NavGround::CellOf(Vec2 p, Cell& out) const {
