@@ -24,6 +24,10 @@ std::string RangeText(T min, T max, bool integer) {
     return fmt::format("must be {}", kind);
 }
 
+bool SameName(const std::string& fieldName, std::string_view name) {
+    return fieldName.size() == name.size() && std::memcmp(fieldName.data(), name.data(), name.size()) == 0;
+}
+
 } // namespace
 
 FieldReader::FieldReader(const nlohmann::json& fields, std::string& error) : fields(fields), error(error) {
@@ -31,6 +35,10 @@ FieldReader::FieldReader(const nlohmann::json& fields, std::string& error) : fie
         error = "fields must be an object";
         good = false;
     }
+    if (!fields.is_object() || fields.size() > static_cast<size_t>(MAX_KEYS)) return;
+    fieldCount = 0;
+    for (const auto& [fieldName, fieldValue] : fields.get_ref<const nlohmann::json::object_t&>())
+        fieldList[fieldCount++] = {&fieldName, &fieldValue};
 }
 
 const nlohmann::json* FieldReader::Take(const char* key) {
@@ -41,11 +49,15 @@ const nlohmann::json* FieldReader::Take(const char* key) {
     // comparisons (measured).
     const std::string_view name(key);
     const nlohmann::json* value = nullptr;
-    for (const auto& [fieldName, fieldValue] : fields.get_ref<const nlohmann::json::object_t&>()) {
-        if (fieldName.size() == name.size() && std::memcmp(fieldName.data(), name.data(), name.size()) == 0) {
-            value = &fieldValue;
-            break;
-        }
+    if (fieldCount >= 0) {
+        for (int i = 0; i < fieldCount && value == nullptr; ++i)
+            if (SameName(*fieldList[i].name, name)) value = fieldList[i].value;
+    } else {
+        for (const auto& [fieldName, fieldValue] : fields.get_ref<const nlohmann::json::object_t&>())
+            if (SameName(fieldName, name)) {
+                value = &fieldValue;
+                break;
+            }
     }
     if (value == nullptr) return nullptr;
     if (recorded && std::strcmp(key, "type") != 0 &&

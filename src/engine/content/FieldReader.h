@@ -68,6 +68,14 @@ private:
     // The distinct fields that the known keys found, "type" aside.
     const nlohmann::json* found[MAX_KEYS];
     int foundCount = 0;
+    // The fields in the object's order, walked by every Take instead of the object's tree; -1 when
+    // there are more than MAX_KEYS of them (or none are an object's), and the tree is walked.
+    struct Field {
+        const std::string* name;
+        const nlohmann::json* value;
+    };
+    Field fieldList[MAX_KEYS];
+    int fieldCount = -1;
     bool good = true;
 };
 
