@@ -3,8 +3,13 @@
 #include "content/TempContentRoot.h"
 #include "engine/content/Content.h"
 
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
 
 using nlohmann::json;
 
@@ -71,6 +76,39 @@ TEST(JsonReader, ReadsThePlainSubsetAsNlohmannDoes) {
     json deep;
     EXPECT_TRUE(qs::ReadPlainJson(Nested(200), deep));
     EXPECT_TRUE(SameValue(deep, json::parse(Nested(200))));
+}
+
+// Short decimals are worked out from their digits instead of by from_chars: each must come out as the
+// very double (sign of zero included) that from_chars makes of it, on both sides of 15 digits.
+TEST(JsonReader, DecimalsComeOutAsTheCorrectlyRoundedDouble) {
+    std::vector<std::string> texts = {"0.0", "-0.0", "0.1", "-0.3", "12.9", "-6.55", "0.000000000000001",
+                                      "999999999999999.9", "99999999999999.99", "123456789012345.6",
+                                      "1234567890123456.7", "0.30000000000000004", "8.5e0", "-0.05e1"};
+    std::mt19937 rng(7);
+    for (int n = 0; n < 20000; ++n) {
+        const int count = 1 + static_cast<int>(rng() % 17), point = static_cast<int>(rng() % count);
+        std::string t = rng() % 2 ? "-" : "";
+        for (int i = 0; i < count; ++i) {
+            // No leading zero before the point unless it stands alone there.
+            const bool leading = i == 0 && point > 0;
+            t += static_cast<char>('0' + (leading ? 1 + rng() % 9 : rng() % 10));
+            if (i == point) t += '.';
+        }
+        if (t.back() == '.') t += '5';
+        texts.push_back(t);
+    }
+    int wrong = 0;
+    for (const std::string& t : texts) {
+        json quick;
+        double expected = 0;
+        ASSERT_TRUE(qs::ReadPlainJson(t, quick)) << t;
+        ASSERT_TRUE(quick.is_number_float()) << t;
+        std::from_chars(t.data(), t.data() + t.size(), expected);
+        const double got = quick.get<double>();
+        if (std::memcmp(&got, &expected, sizeof got) != 0 && ++wrong <= 5)
+            ADD_FAILURE() << t << ": " << got << " against " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(JsonReader, LeavesWhatIsOutsideTheSubsetOrMalformed) {

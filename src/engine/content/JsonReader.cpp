@@ -1,5 +1,6 @@
 #include "engine/content/JsonReader.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -185,22 +186,25 @@ bool JsonCursor::Number(nlohmann::json& out) {
         while (p != end && IsDigit(*p)) ++p;
     }
     const char* digitsEnd = p;
+    const char* fractionEnd = nullptr;
     bool integer = true;
     if (p != end && *p == '.') {
         integer = false;
         ++p;
         if (p == end || !IsDigit(*p)) return false;
         while (p != end && IsDigit(*p)) ++p;
+        fractionEnd = p;
     }
     if (p != end && (*p == 'e' || *p == 'E')) {
+        fractionEnd = nullptr;
         integer = false;
         ++p;
         if (p != end && (*p == '+' || *p == '-')) ++p;
         if (p == end || !IsDigit(*p)) return false;
         while (p != end && IsDigit(*p)) ++p;
     }
+    const char* digits = start + (negative ? 1 : 0);
     if (integer) {
-        const char* digits = start + (negative ? 1 : 0);
         if (digitsEnd - digits > 18) return false;
         std::uint64_t v = 0;
         for (const char* d = digits; d != digitsEnd; ++d) v = v * 10 + static_cast<std::uint64_t>(*d - '0');
@@ -208,6 +212,19 @@ bool JsonCursor::Number(nlohmann::json& out) {
             out = -static_cast<std::int64_t>(v);
         else
             out = v;
+        return true;
+    }
+    // Up to 15 digits with a point and no exponent: the digits as an integer and the power of ten
+    // are both exact doubles, so their quotient is the correctly rounded value from_chars gives
+    // (where doubles are worked out in double precision).
+    if (FLT_EVAL_METHOD == 0 && fractionEnd != nullptr && fractionEnd - digits - 1 <= 15) {
+        static constexpr double POWERS[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::uint64_t m = 0;
+        for (const char* d = digits; d != fractionEnd; ++d)
+            if (d != digitsEnd) m = m * 10 + static_cast<std::uint64_t>(*d - '0');
+        const double v = static_cast<double>(m) / POWERS[fractionEnd - digitsEnd - 1];
+        out = negative ? -v : v;
         return true;
     }
     double v = 0;
