@@ -40,6 +40,8 @@ bool ScenePass::Init(std::string& error) {
     pending.reserve(8192);
     casters.reserve(8192);
     instances.reserve(8192);
+    opaqueMeshes.reserve(8192);
+    transparentMeshes.reserve(1024);
     batches.reserve(1024);
     return true;
 }
@@ -120,9 +122,29 @@ void ScenePass::DrawBatches(const GlProgram& solid, const GlProgram& sea) {
     glBindVertexArray(0);
 }
 
-void ScenePass::Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, Depth depth,
+bool ScenePass::Casts(const ShapeItem& item) {
+    return item.shape->castShadow && !item.water;
+}
+
+void ScenePass::LookUpMeshes(const SceneWalk& walk, uint64_t frame, Build build) {
+    const std::vector<ShapeItem>& opaque = walk.Opaque();
+    const std::vector<ShapeItem>& transparent = walk.Transparent();
+    opaqueMeshes.resize(opaque.size());
+    transparentMeshes.resize(transparent.size());
+    auto lookUp = [&](const std::vector<ShapeItem>& items, std::vector<GpuMesh>& out, bool casters) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (build == Build::InOrder || Casts(items[i]) == casters) out[i] = meshes.Get(*items[i].shape, frame);
+    };
+    if (build == Build::CastersFirst) {
+        lookUp(opaque, opaqueMeshes, true);
+        lookUp(transparent, transparentMeshes, true);
+    }
+    lookUp(opaque, opaqueMeshes, false);
+    lookUp(transparent, transparentMeshes, false);
+}
+
+void ScenePass::Consider(const ShapeItem& item, const GpuMesh& mesh, const Frustum& frustum, Depth depth,
                          const CameraView* view) {
-    GpuMesh mesh = meshes.Get(*item.shape, frame);
     if (mesh.vao == 0) return;
     Vec3 centre;
     float radius = 0;
@@ -141,11 +163,17 @@ void ScenePass::DrawShadows(const SceneWalk& walk, const CameraView& view, const
     drawCalls = 0;
     ShadowFit fit{view.position, view.rotation, view.fieldOfView, view.aspect, view.nearPlane, view.farPlane};
     lightViewProj = ShadowMap::Fit(fit, light.sunDirection);
+    LookUpMeshes(walk, frame, Build::CastersFirst);
+    shadowedWalk = &walk;
+    shadowedFrame = frame;
     pending.clear();
     const Frustum sun = Frustum::Of(lightViewProj);
-    for (const auto* list : {&walk.Opaque(), &walk.Transparent()})
-        for (const ShapeItem& item : *list)
-            if (item.shape->castShadow && !item.water) Consider(item, sun, frame, Depth::None, nullptr);
+    const std::vector<ShapeItem>& opaque = walk.Opaque();
+    for (size_t i = 0; i < opaque.size(); ++i)
+        if (Casts(opaque[i])) Consider(opaque[i], opaqueMeshes[i], sun, Depth::None, nullptr);
+    const std::vector<ShapeItem>& transparent = walk.Transparent();
+    for (size_t i = 0; i < transparent.size(); ++i)
+        if (Casts(transparent[i])) Consider(transparent[i], transparentMeshes[i], sun, Depth::None, nullptr);
     casters.swap(pending);
     shadowCache.Begin(lightViewProj, frame);
     for (const Pending& p : casters)
@@ -193,7 +221,9 @@ void ScenePass::DrawSolids(const SceneWalk& walk, const CameraView& view, const 
                            .haze = true,
                            .cullBackFaces = true,
                            .time = time};
-    drawnShapes = DrawLit(walk, view, light, port, frame);
+    if (shadowedWalk != &walk || shadowedFrame != frame) LookUpMeshes(walk, frame, Build::InOrder);
+    shadowedWalk = nullptr;
+    drawnShapes = DrawLit(walk, view, light, port);
     meshes.Sweep(frame);
 }
 
@@ -205,7 +235,8 @@ size_t ScenePass::DrawModels(const SceneWalk& walk, const CameraView& view, cons
                              .haze = false,
                              .cullBackFaces = false,
                              .time = 0};
-    return DrawLit(walk, view, light, window, frame);
+    LookUpMeshes(walk, frame, Build::InOrder);
+    return DrawLit(walk, view, light, window);
 }
 
 void ScenePass::SetLitUniforms(const GlProgram& program, const LitUniforms& at, const CameraView& view,
@@ -232,7 +263,7 @@ void ScenePass::SetLitUniforms(const GlProgram& program, const LitUniforms& at, 
 }
 
 size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const Lighting& light,
-                          const LitSettings& settings, uint64_t frame) {
+                          const LitSettings& settings) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -254,8 +285,9 @@ size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const L
 
     const Frustum camera = Frustum::Of(view.viewProjection);
     pending.clear();
-    for (const ShapeItem& item : walk.Opaque())
-        Consider(item, camera, frame, Depth::FarSide, &view);
+    const std::vector<ShapeItem>& opaque = walk.Opaque();
+    for (size_t i = 0; i < opaque.size(); ++i)
+        Consider(opaque[i], opaqueMeshes[i], camera, Depth::FarSide, &view);
     size_t drawn = pending.size();
     if (!pending.empty()) {
         Prepare(Order::ByMeshNearFirst);
@@ -263,8 +295,9 @@ size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const L
     }
 
     pending.clear();
-    for (const ShapeItem& item : walk.Transparent())
-        Consider(item, camera, frame, Depth::Offset, &view);
+    const std::vector<ShapeItem>& transparent = walk.Transparent();
+    for (size_t i = 0; i < transparent.size(); ++i)
+        Consider(transparent[i], transparentMeshes[i], camera, Depth::Offset, &view);
     drawn += pending.size();
     if (!pending.empty()) {
         Prepare(Order::BackToFront);

@@ -80,9 +80,9 @@ private:
         bool cullBackFaces;
         float time;
     };
-    // The lit shapes of a walk, opaque ones first; returns how many were drawn.
+    // The lit shapes of a walk (their meshes looked up), opaque ones first; returns how many were drawn.
     size_t DrawLit(const SceneWalk& walk, const CameraView& view, const Lighting& light,
-                   const LitSettings& settings, uint64_t frame);
+                   const LitSettings& settings);
     // The lit programs' uniforms.
     struct LitUniforms {
         GLint viewProj, lightViewProj, normalBias, sunDirection, sunColor, skyAmbient, groundAmbient,
@@ -91,8 +91,14 @@ private:
     static LitUniforms LitUniformsOf(const GlProgram& program);
     void SetLitUniforms(const GlProgram& program, const LitUniforms& at, const CameraView& view,
                         const Lighting& light, const LitSettings& settings) const;
+    // Whether a shape goes into the shadow map.
+    static bool Casts(const ShapeItem& item);
+    enum class Build { CastersFirst, InOrder };
+    // Looks up (building where needed) the mesh of every shape of a walk, once a frame: the shadow and
+    // lit passes share them. CastersFirst builds new meshes in the order the shadow pass meets them.
+    void LookUpMeshes(const SceneWalk& walk, uint64_t frame, Build build);
     // Adds the item when its mesh exists and its bounds meet the frustum.
-    void Consider(const ShapeItem& item, const Frustum& frustum, uint64_t frame, Depth depth,
+    void Consider(const ShapeItem& item, const GpuMesh& mesh, const Frustum& frustum, Depth depth,
                   const CameraView* view);
     // Turns items into sorted instances and batches, and uploads the instances.
     void Prepare(Order order);
@@ -111,6 +117,12 @@ private:
     // The map the lit pass samples: the still map itself when nothing moves.
     GLuint shadowTexture = 0;
     MeshCache meshes;
+    // The meshes of the walk's opaque and see-through shapes, by their places in its lists.
+    std::vector<GpuMesh> opaqueMeshes;
+    std::vector<GpuMesh> transparentMeshes;
+    // The walk and frame whose meshes the shadow pass looked up, for the lit pass that follows it.
+    const SceneWalk* shadowedWalk = nullptr;
+    uint64_t shadowedFrame = 0;
     GLuint instanceBuffer = 0;
     std::vector<Pending> pending;
     std::vector<Instance> instances;
