@@ -215,3 +215,66 @@ TEST_F(AnimEvents, PlayFromAReceiverGoesOnInTheNewStateForTheRestOfTheStep) {
     EXPECT_EQ(r.player->currentStateName(), "Get");
     EXPECT_FLOAT_EQ(r.player->normalizedTime(), 0.25f);
 }
+
+namespace {
+
+// Receivers whose receiving part lies at different places from their component part: after fields of a
+// base of their own, and before the component part.
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+};
+struct Tagged {
+    std::string tag;
+    Events got;
+    bool Record(std::string_view name) {
+        got.push_back(tag + ":" + std::string(name));
+        return true;
+    }
+};
+class PaddedReceiver final : public Component, public Padding, public AnimationEventReceiver, public Tagged {
+    QS_COMPONENT(PaddedReceiver)
+
+public:
+    bool OnAnimationEvent(std::string_view name, const AnimationEvent&) override { return Record(name); }
+};
+class ReceiverFirst final : public AnimationEventReceiver, public Component, public Tagged {
+    QS_COMPONENT(ReceiverFirst)
+
+public:
+    bool OnAnimationEvent(std::string_view name, const AnimationEvent&) override { return Record(name); }
+};
+class Silent final : public Component {
+    QS_COMPONENT(Silent)
+};
+
+} // namespace
+
+// Each receiver is found through its own object, whatever its type and however many objects of that type
+// took events before; components that are not receivers are passed over.
+TEST_F(AnimEvents, EachObjectsOwnReceiverTakesItsEventsWhateverItsType) {
+    struct Made {
+        Tagged* receiver;
+        AnimationPlayer* player;
+    };
+    std::vector<Made> made;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = GameObject::Create(fmt::format("Node{}", i));
+        go->AddComponent<Silent>();
+        Tagged* r = i % 2 == 0 ? static_cast<Tagged*>(go->AddComponent<PaddedReceiver>())
+                               : static_cast<Tagged*>(go->AddComponent<ReceiverFirst>());
+        r->tag = go->name();
+        auto* player = go->AddComponent<AnimationPlayer>();
+        player->SetController(OneState("Work"));
+        made.push_back({r, player});
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Made& m : made) {
+            m.player->Step(0.5f);
+            const std::string& tag = m.receiver->tag;
+            EXPECT_EQ(std::exchange(m.receiver->got, {}),
+                      pass == 0 ? (Events{tag + ":Start", tag + ":Hit"}) : Events{})
+                << tag << " pass " << pass;
+        }
+    }
+}

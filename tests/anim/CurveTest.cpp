@@ -134,3 +134,37 @@ TEST(AnimCurve, PreparedSlopesSampleAsWorkedOutOnes) {
     for (float t = 0; t <= 3; t += 0.05f)
         EXPECT_EQ(changed.Sample(t), moved.Sample(t)) << "a key moved and prepared again, at " << t;
 }
+
+// A curve starts its search at the segment of its last sample. Whatever order the times come in, and
+// after its keys change, each sample must be that of the piece of the curve around it.
+TEST(AnimCurve, SamplesInAnyOrderAreThoseOfTheirOwnPiece) {
+    Curve c = Make(Interpolation::Smooth,
+                   {Key(0, 0), Key(0.25f, 2), Key(0.5f, 1), Key(1.35f, 3), Key(2, 3), Key(2.4f, -1)});
+    c.Prepare();
+    // The piece between the two keys around `t`, found here by a walk over the keys, as a curve of its own.
+    const auto fresh = [&c](float t) {
+        size_t i = 0;
+        while (i + 2 < c.keys.size() && c.keys[i + 1].time <= t)
+            ++i;
+        Curve piece = Make(c.interpolation, {c.keys[i], c.keys[i + 1]});
+        piece.slopes = {c.slopes[i], c.slopes[i + 1]};
+        if (t <= c.keys.front().time) return c.keys.front().value;
+        return piece.Sample(t);
+    };
+    std::vector<float> times;
+    // Frame by frame forwards, starting again from the start (a loop), jumping both ways, and
+    // backwards; exactly on keys too.
+    for (float t = 0; t <= 2.5f; t += 1.0f / 60)
+        times.push_back(t);
+    for (float t : {0.0f, 0.25f, 0.5f, 2.39f, 0.1f, 1.35f, 1.34f, 2.0f, 0.3f, 2.4f, 0.26f})
+        times.push_back(t);
+    for (float t = 2.5f; t >= -0.1f; t -= 0.07f)
+        times.push_back(t);
+    for (float t : times)
+        EXPECT_EQ(c.Sample(t), fresh(t)) << "at " << t;
+    c.Sample(2.2f);
+    c.keys.resize(2);
+    c.Prepare();
+    for (float t : {2.2f, 0.2f, 0.1f, 0.3f})
+        EXPECT_EQ(c.Sample(t), fresh(t)) << "after keys were taken away, at " << t;
+}

@@ -100,3 +100,50 @@ TEST_F(TransformCache, TheWayBackAndTheRotationFollowEveryMoveUpTheChainAfterThe
         ExpectNear(t.up(), chain * Vec3::Up(), m.what);
     }
 }
+
+TEST_F(TransformCache, ANodesOwnTurnOrGrowthAfterItWasReadReachesItsWorldAxes) {
+    // A node keeps its own rotation and scale as a matrix until one of them changes; each way of
+    // changing them must show in where the node takes a point, as in a node made fresh with its values.
+    struct Change {
+        const char* what;
+        void (*apply)(qs::Transform& leaf, qs::Transform& root);
+    };
+    const Change changes[] = {
+        {"local rotation",
+         [](qs::Transform& l, qs::Transform&) {
+             l.SetLocalRotation(qs::FromEuler({10, 20, 30}));
+         }},
+        {"local Euler angles",
+         [](qs::Transform& l, qs::Transform&) {
+             l.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"local scale",
+         [](qs::Transform& l, qs::Transform&) {
+             l.SetLocalScale({2, 0.5f, 3});
+         }},
+        {"world rotation",
+         [](qs::Transform& l, qs::Transform&) {
+             l.SetRotation(qs::FromEuler({45, 0, 0}));
+         }},
+        {"world Euler angles",
+         [](qs::Transform& l, qs::Transform&) {
+             l.SetEulerAngles({0, 0, 60});
+         }},
+        {"a new parent, keeping the world placement",
+         [](qs::Transform& l, qs::Transform& r) { l.SetParent(&r, qs::WorldStays::Yes); }},
+    };
+    mid->transform().SetLocalEulerAngles({0, 0, 90});
+    mid->transform().SetLocalScale({1, 2, 1});
+    const Vec3 local{0.5f, -1, 2};
+    for (const Change& c : changes) {
+        qs::Transform& t = leaf->transform();
+        t.TransformPoint(local);
+        c.apply(t, root->transform());
+        GameObject* fresh = GameObject::Create("Fresh", t.parent());
+        fresh->transform().SetLocalPosition(t.localPosition());
+        fresh->transform().SetLocalRotation(t.localRotation());
+        fresh->transform().SetLocalScale(t.localScale());
+        ExpectNear(t.TransformPoint(local), fresh->transform().TransformPoint(local), c.what);
+        GameObject::Destroy(fresh);
+    }
+}

@@ -240,9 +240,9 @@ void AnimationPlayer::Step(float dt) {
     if (scaled > 0 && !Advance(scaled)) return;
     if (!ctrl || state < 0) return;
     SyncClip();
-    // Held here: posing may run code (activation calls) that switches this player to another clip.
-    std::shared_ptr<Clip> posed = clip;
-    bindings.Apply(posed, LocalTime(), gameObject());
+    // Posing may run code (activation calls) that switches this player to another clip; Apply holds the
+    // clip it poses from then on.
+    bindings.Apply(clip, LocalTime(), gameObject());
 }
 
 bool AnimationPlayer::MayLeave(const Transition& t) const {

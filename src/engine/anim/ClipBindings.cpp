@@ -37,12 +37,17 @@ GameObject* ClipBindings::Bind(Entry& entry, size_t curve, GameObject& root) {
 
 void ClipBindings::Apply(const std::shared_ptr<Clip>& clip, float time, GameObject& root) {
     if (!clip || clip->curves.empty()) return;
+    // `clip` may be the player's own, which activation code can switch to another: `held` keeps this one
+    // alive from the first activation on. Nothing else that posing does runs other code.
+    const Clip& posed = *clip;
+    std::shared_ptr<Clip> held;
     Entry& entry = EntryFor(clip);
     const uint32_t startEpoch = epoch;
+    const size_t count = posed.curves.size();
     // Curves added to the clip after it was bound get their nodes now.
-    if (entry.nodes.size() != clip->curves.size()) entry.nodes.resize(clip->curves.size());
-    for (size_t i = 0; i < clip->curves.size() && i < entry.nodes.size(); ++i) {
-        const Curve& curve = clip->curves[i];
+    if (entry.nodes.size() != count) entry.nodes.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Curve& curve = posed.curves[i];
         GameObject* go = Bind(entry, i, root);
         if (go == nullptr) continue;
         switch (curve.property) {
@@ -56,6 +61,7 @@ void ClipBindings::Apply(const std::shared_ptr<Clip>& clip, float time, GameObje
             go->transform().SetLocalScale(curve.Sample(time));
             break;
         case CurveProperty::Active:
+            if (!held) held = clip;
             go->SetActive(curve.SampleActive(time));
             if (epoch != startEpoch) return;
             break;

@@ -36,6 +36,19 @@ Vec3 Slopes(const std::vector<CurveKey>& keys, size_t i) {
 
 } // namespace
 
+size_t Curve::SegmentAt(float time) const {
+    // The segment [keys[i].time, keys[i + 1].time) that holds `time`, which lies inside the keys.
+    const size_t count = keys.size();
+    size_t i = lastSegment;
+    if (i + 1 < count && keys[i].time <= time) {
+        if (time < keys[i + 1].time) return i;
+        if (i + 2 < count && time < keys[i + 2].time) return lastSegment = i + 1;
+    }
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const CurveKey& k) { return t < k.time; });
+    return lastSegment = static_cast<size_t>(next - keys.begin()) - 1;
+}
+
 void Curve::Prepare() {
     slopes.resize(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
@@ -46,10 +59,7 @@ Vec3 Curve::Sample(float time) const {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    // The first key after `time`; there is one before it as well.
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const CurveKey& k) { return t < k.time; });
-    size_t i = static_cast<size_t>(next - keys.begin()) - 1;
+    const size_t i = SegmentAt(time);
     const CurveKey& a = keys[i];
     const CurveKey& b = keys[i + 1];
     if (interpolation == Interpolation::Step || property == CurveProperty::Active) return a.value;

@@ -31,6 +31,9 @@ struct Curve {
     // The smooth curve's slope at each key, per axis, as Prepare found it. Sample works the slopes out
     // as it goes while this does not hold one per key (keys set directly and never prepared).
     std::vector<Vec3> slopes;
+    // The key that began the segment of the last sample. Clips mostly move forward, so the next sample
+    // falls in that segment or the one after it, and no search is needed.
+    mutable size_t lastSegment = 0;
 
     // Works out the slopes once, so that sampling a smooth curve does not at every call.
     void Prepare();
@@ -38,6 +41,9 @@ struct Curve {
     // interpolated per Euler axis, so keys 0 and 360 make a full turn.
     Vec3 Sample(float time) const;
     bool SampleActive(float time) const { return Sample(time).x > 0.5f; }
+
+private:
+    size_t SegmentAt(float time) const;
 };
 
 } // namespace qs

@@ -4,9 +4,40 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <typeinfo>
 
 namespace qs {
 namespace {
+
+// Where the receiver part of a component of one dynamic type lies within it, if it has one.
+struct ReceiverPlace {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool receives = false;
+};
+
+// The cast from Component across to AnimationEventReceiver searches the type's whole hierarchy, and
+// every event asks it of each component on the player's object. A type's layout is fixed, so the
+// first cast of each type gives the place for all its objects. Types beyond the table are cast each time.
+AnimationEventReceiver* ReceiverOf(Component& c) {
+    static std::array<ReceiverPlace, 32> places;
+    static size_t placeCount = 0;
+    const std::type_info* type = &typeid(c);
+    char* base = reinterpret_cast<char*>(&c);
+    for (size_t i = 0; i < placeCount; ++i) {
+        const ReceiverPlace& p = places[i];
+        if (p.type == type)
+            return p.receives ? reinterpret_cast<AnimationEventReceiver*>(base + p.offset) : nullptr;
+    }
+    auto* receiver = dynamic_cast<AnimationEventReceiver*>(&c);
+    if (placeCount < places.size()) {
+        const std::ptrdiff_t offset = receiver ? reinterpret_cast<char*>(receiver) - base : 0;
+        places[placeCount++] = {type, offset, receiver != nullptr};
+    }
+    return receiver;
+}
 
 size_t FirstAt(const Clip& clip, float time) {
     const auto& events = clip.Events();
@@ -25,7 +56,7 @@ void DeliverAnimationEvent(const Component& player, const Clip& clip, size_t& in
     const auto& components = go.Components();
     for (size_t i = 0; i < components.size();) {
         Component* c = components[i].get();
-        auto* receiver = c->IsDestroyed() ? nullptr : dynamic_cast<AnimationEventReceiver*>(c);
+        AnimationEventReceiver* receiver = c->IsDestroyed() ? nullptr : ReceiverOf(*c);
         if (receiver != nullptr) {
             uint32_t revision = clip.EventRevision();
             const AnimationEvent& e = clip.Events()[index];

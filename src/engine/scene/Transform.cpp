@@ -9,15 +9,21 @@
 
 namespace qs {
 
-void Transform::Refresh() const {
+void Transform::RefreshLocalAxes() const {
     // The rotation as a matrix, its columns scaled: cheaper than three rotated vectors.
     const Quat q = localRot;
     const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
     const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-    const Vec3 ax = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * localScl.x;
-    const Vec3 ay = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * localScl.y;
-    const Vec3 az = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * localScl.z;
+    localAxisX = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * localScl.x;
+    localAxisY = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * localScl.y;
+    localAxisZ = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * localScl.z;
+    localAxesStale = false;
+}
+
+void Transform::Refresh() const {
+    if (localAxesStale) RefreshLocalAxes();
+    const Vec3 ax = localAxisX, ay = localAxisY, az = localAxisZ;
     if (const Transform* p = parentXf) {
         const WorldPlacement& pw = p->World();
         auto dir = [&pw](Vec3 v) { return pw.axisX * v.x + pw.axisY * v.y + pw.axisZ * v.z; };

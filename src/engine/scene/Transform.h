@@ -30,17 +30,20 @@ public:
     Quat localRotation() const { return localRot; }
     void SetLocalRotation(Quat q) {
         localRot = Normalize(q);
+        localAxesStale = true;
         MarkMoved();
     }
     Vec3 localEulerAngles() const { return ToEuler(localRot); }
     void SetLocalEulerAngles(Vec3 degrees) {
         localRot = FromEuler(degrees);
+        localAxesStale = true;
         MarkMoved();
     }
     Vec3 localScale() const { return localScl; }
     void SetLocalScale(Vec3 s) {
         if (s == localScl) return;
         localScl = s;
+        localAxesStale = true;
         MarkMoved();
     }
 
@@ -102,6 +105,7 @@ private:
         return world;
     }
     void Refresh() const;
+    void RefreshLocalAxes() const;
     // The world rotation is worked out only when read: most nodes that move are only ever asked where
     // they are.
     void RefreshRotation() const;
@@ -118,6 +122,12 @@ private:
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
     mutable WorldPlacement world;
+    // The local rotation as a matrix, its columns scaled, kept until the rotation or the scale changes:
+    // a node carried by a moving parent (all that a ship carries) only takes it through the parent's.
+    mutable Vec3 localAxisX{1, 0, 0};
+    mutable Vec3 localAxisY{0, 1, 0};
+    mutable Vec3 localAxisZ{0, 0, 1};
+    mutable bool localAxesStale = true;
     mutable InversePlacement inverse;
     mutable bool stale = true;
     // Set whenever the world placement is worked out again.
