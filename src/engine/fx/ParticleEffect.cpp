@@ -24,7 +24,7 @@ bool AnyDue(const float* age, const float* life) {
 #if defined(__SSE__)
     return _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(age), _mm_loadu_ps(life))) != 0;
 #else
-    return (age[0] >= life[0]) | (age[1] >= life[1]) | (age[2] >= life[2]) | (age[3] >= life[3]);
+    return age[0] >= life[0] || age[1] >= life[1] || age[2] >= life[2] || age[3] >= life[3];
 #endif
 }
 } // namespace
