@@ -6,9 +6,50 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+// The idle items of a pool, oldest first. Taking the oldest moves a start mark instead of shifting the
+// rest; the taken places are given back in one move when the storage would otherwise grow, so a list
+// reserved to its largest size never allocates.
+template <typename T>
+class IdleItems {
+public:
+    using const_iterator = typename std::vector<T*>::const_iterator;
+
+    const_iterator begin() const { return items.cbegin() + static_cast<std::ptrdiff_t>(head); }
+    const_iterator end() const { return items.cend(); }
+    size_t size() const { return items.size() - head; }
+    bool empty() const { return head == items.size(); }
+    T* front() const { return items[head]; }
+
+    void push_back(T* item) {
+        if (head != 0 && items.size() == items.capacity()) Compact();
+        items.push_back(item);
+    }
+    void pop_front() {
+        if (++head == items.size()) {
+            items.clear();
+            head = 0;
+        }
+    }
+    void reserve(size_t count) {
+        Compact();
+        items.reserve(count);
+    }
+
+private:
+    void Compact() {
+        items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+    }
+
+    std::vector<T*> items;
+    size_t head = 0;
+};
 
 template <typename T>
 class BaseComponentPool {
@@ -27,7 +68,7 @@ public:
             item = owned.back().get();
         } else {
             item = waitList.front();
-            waitList.erase(waitList.begin());
+            waitList.pop_front();
         }
         usingList.push_back(item);
         componentCache = item;
@@ -48,18 +89,20 @@ public:
     }
 
     void Recycle(T* componentItem) {
-        auto it = std::find(usingList.begin(), usingList.end(), componentItem);
-        if (it == usingList.end()) {
+        // From the back: the item given back is most often one of the last taken. An item is in the
+        // list once, so this finds the same place as a search from the front.
+        auto it = std::find(usingList.rbegin(), usingList.rend(), componentItem);
+        if (it == usingList.rend()) {
             qs::log::Error("Recycle Error");
             return;
         }
-        usingList.erase(it);
+        usingList.erase(std::next(it).base());
         waitList.push_back(componentItem);
         componentItem->ClearData();
     }
 
     std::vector<T*> usingList;
-    std::vector<T*> waitList;
+    IdleItems<T> waitList;
     T* componentCache = nullptr;
 
 private:

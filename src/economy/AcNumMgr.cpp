@@ -3,6 +3,7 @@
 #include "persistence/RefUnits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,9 @@ std::string AcNumMgr::FormatFixed(double value, int decimals) {
     constexpr int MAX_DECIMALS = 40;
     decimals = std::clamp(decimals, 0, MAX_DECIMALS);
     // 15 significant digits first; the rounding below works on that decimal text.
+    // to_chars gives printf's "%.14e" (both round the exact binary value), at a fraction of its cost.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr = '\0';
     int pointPos = std::atoi(std::strchr(buf, 'e') + 1) + 1;
     char digits[400];
     int n = 0;

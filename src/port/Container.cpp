@@ -27,13 +27,6 @@ void Container::ToPutPoint(ContainerPoint* _putPoint, double _reward) {
     StartFlight(ContainerState::ToPoint);
 }
 
-void Container::m_Update(float speedMul) {
-    if (State == ContainerState::ToCrane)
-        StepToCrane(speedMul);
-    else if (State == ContainerState::ToPoint)
-        StepToPoint(speedMul);
-}
-
 void Container::StepToCrane(float speedMul) {
     qs::GameObject* go = ItemGO.Get();
     if (go == nullptr) return;

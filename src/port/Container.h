@@ -30,7 +30,13 @@ public:
     static constexpr float SPEED = 5;
 
     void SetGO(qs::GameObject* go) { ItemGO = go; }
-    void m_Update(float speedMul);
+    // Inline: most containers in a ship's list have landed and only need this test.
+    void m_Update(float speedMul) {
+        if (State == ContainerState::ToCrane)
+            StepToCrane(speedMul);
+        else if (State == ContainerState::ToPoint)
+            StepToPoint(speedMul);
+    }
     void FlyToCrane(qs::Action _callback, qs::Transform* targetPoint);
     void PutToCrane(qs::Action _callback, qs::Vec3 targetPos, float time);
     void ToPutPoint(ContainerPoint* _putPoint, double _reward);

@@ -9,6 +9,8 @@
 #include "port/WorldMgr.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstdio>
 
 namespace {
@@ -18,12 +20,28 @@ constexpr const char* FOLDER = "Container";
 void NameOf(int level, char (&name)[32], bool pooled) {
     std::snprintf(name, sizeof name, pooled ? "container_%d(Clone)" : "container_%d", level + 1);
 }
+
+// The template names of the crane levels, written once: a container is fetched at every take and put.
+const char* TemplateName(int level, char (&scratch)[32]) {
+    using Names = std::array<std::array<char, 32>, CraneMgr::MAX_LEVEL + 1>;
+    static const Names names = [] {
+        Names all{};
+        for (int l = 0; l <= CraneMgr::MAX_LEVEL; ++l) {
+            char name[32];
+            NameOf(l, name, false);
+            std::copy(std::begin(name), std::end(name), all[static_cast<size_t>(l)].begin());
+        }
+        return all;
+    }();
+    if (level >= 0 && level <= CraneMgr::MAX_LEVEL) return names[static_cast<size_t>(level)].data();
+    NameOf(level, scratch, false);
+    return scratch;
+}
 } // namespace
 
 Container* ContainerMgr::GetContainer(int level, qs::Transform* root) {
-    char name[32];
-    NameOf(level, name, false);
-    qs::GameObject* go = ObjectPool::Instance().Get(FOLDER, name, root, false);
+    char scratch[32];
+    qs::GameObject* go = ObjectPool::Instance().Get(FOLDER, TemplateName(level, scratch), root, false);
     Container* c = containerPool.Get();
     c->SetGO(go);
     c->level = level;

@@ -1,6 +1,7 @@
 #include "port/CraneMgr.h"
 
 #include "assets/ObjectPool.h"
+#include "boosts/FlyRewardMgr.h"
 #include "boosts/SDKBundle.h"
 #include "economy/MoneyFxMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -221,6 +222,7 @@ void CraneMgr::OnSaveGame(MsgArgs) {
 
 void CraneMgr::OnBoostOpen(MsgArgs _objs) {
     bool open = ArgBool(_objs, 0);
+    refreshedMultiplier = FlyRewardMgr::Instance().SpeedMultiplier();
     for (CraneView* view : viewList) {
         view->RefreshSpeed();
         view->ShowAdSpeedFX(open);
@@ -228,6 +230,9 @@ void CraneMgr::OnBoostOpen(MsgArgs _objs) {
 }
 
 void CraneMgr::OnClickBoostOpen(MsgArgs) {
+    const float multiplier = FlyRewardMgr::Instance().SpeedMultiplier();
+    if (multiplier == refreshedMultiplier) return;
+    refreshedMultiplier = multiplier;
     for (CraneView* view : viewList)
         view->RefreshSpeed();
 }

@@ -60,6 +60,11 @@ public:
     std::vector<int> saveInfoList;
 
 private:
+    // The speed multiplier the cranes and trucks were last all set to. Each crane and each truck drive
+    // set their own speed when they start, so a boost message that leaves the multiplier as it was
+    // (a tap while the tap boost runs) has nothing to change.
+    float refreshedMultiplier = 0;
+
     std::vector<CraneInfo*>& ListFor(int level);
     const std::vector<CraneInfo*>* FindList(int level) const;
     // The stored levels that make a sound roster: bad entries are dropped with an error line.

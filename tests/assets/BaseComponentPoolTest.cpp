@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace {
 
 class CraneInfoProbe : public ComponentItem {
@@ -21,6 +24,10 @@ public:
 
 using Pool = BaseComponentPool<CraneInfoProbe>;
 
+std::vector<CraneInfoProbe*> Idle(const Pool& pool) {
+    return {pool.waitList.begin(), pool.waitList.end()};
+}
+
 } // namespace
 
 TEST(BaseComponentPool, GetHandsOutAnItemInUseAndRecycleTakesItBack) {
@@ -37,7 +44,7 @@ TEST(BaseComponentPool, GetHandsOutAnItemInUseAndRecycleTakesItBack) {
     EXPECT_FALSE(item->isUsing);
     EXPECT_EQ(item->clears, 1);
     EXPECT_TRUE(pool.usingList.empty());
-    EXPECT_EQ(pool.waitList, (std::vector<CraneInfoProbe*>{item}));
+    EXPECT_EQ(Idle(pool), (std::vector<CraneInfoProbe*>{item}));
 }
 
 TEST(BaseComponentPool, RecycledItemsComeBackOldestFirst) {
@@ -62,15 +69,41 @@ TEST(BaseComponentPool, RecyclingTwiceOrAForeignItemLogsAndChangesNothing) {
     pool.Recycle(item);
     CraneInfoProbe foreign;
     auto usingBefore = pool.usingList;
-    auto waitBefore = pool.waitList;
+    auto waitBefore = Idle(pool);
 
     qs::LogCapture cap;
     pool.Recycle(item);
     pool.Recycle(&foreign);
     EXPECT_EQ(cap.Count(qs::LogLevel::Error, "Recycle Error"), 2);
     EXPECT_EQ(pool.usingList, usingBefore);
-    EXPECT_EQ(pool.waitList, waitBefore);
+    EXPECT_EQ(Idle(pool), waitBefore);
     EXPECT_EQ(item->clears, 1);
     EXPECT_EQ(foreign.clears, 0);
     EXPECT_TRUE(kept->isUsing);
+}
+
+// The idle list takes from its front by a mark and gives the taken places back when it would grow: over
+// many rounds of a reserved pool the order stays oldest first, and the items in use keep their order
+// whichever of them goes back.
+TEST(BaseComponentPool, AReservedPoolKeepsItsOrdersOverManyRounds) {
+    Pool pool;
+    pool.Reserve(6);
+    std::vector<CraneInfoProbe*> idle = Idle(pool), inUse;
+    ASSERT_EQ(idle.size(), 6u);
+    for (int round = 0; round < 50; ++round) {
+        const int take = 1 + round % 4;
+        for (int k = 0; k < take && !idle.empty(); ++k) {
+            EXPECT_EQ(pool.Get(), idle.front());
+            inUse.push_back(idle.front());
+            idle.erase(idle.begin());
+        }
+        // Back goes one from the middle of the list in use, or its first.
+        const size_t at = inUse.size() / 2;
+        CraneInfoProbe* back = inUse[at];
+        inUse.erase(inUse.begin() + static_cast<std::ptrdiff_t>(at));
+        idle.push_back(back);
+        pool.Recycle(back);
+        ASSERT_EQ(pool.usingList, inUse) << "round " << round;
+        ASSERT_EQ(Idle(pool), idle) << "round " << round;
+    }
 }

@@ -9,7 +9,13 @@
 #include "persistence/RefUnits.h"
 #include "scene/FoundationTest.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 using qs::LogLevel;
@@ -144,4 +150,38 @@ TEST_F(AcNum, AHoleInTheUnitNumberingLogsTheMissingRow) {
     qs::LogCapture cap;
     EXPECT_EQ(AcNumMgr::ACNum(2.5e6, false, 3), "2.5");
     EXPECT_EQ(cap.Count(LogLevel::Error, "error RefUnits key:1"), 1);
+}
+
+// Amounts are rounded on their first fifteen significant digits, which come from to_chars; they must be
+// the C library's "%.14e" digits for every finite amount: halves, the extremes, and random bit patterns
+// over the whole range.
+TEST(AcNumDigits, FifteenDigitsAreThoseOfPrintf) {
+    auto same = [](double v) {
+        char printed[64], converted[64];
+        std::snprintf(printed, sizeof printed, "%.14e", v);
+        *std::to_chars(converted, converted + sizeof converted - 1, v, std::chars_format::scientific, 14).ptr = '\0';
+        return std::string(printed) == converted ? std::string() : std::string(printed) + " != " + converted;
+    };
+    const double edges[] = {0.0, 0.15, 1.45, 2.5, 0.5, 1e15, 999999999999999.5, 1e21, 1.000000000000005,
+                            1.0000000000000051, 123456789012345.65, std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min()};
+    for (double v : edges)
+        EXPECT_EQ(same(v), "") << v;
+    std::mt19937_64 bits(14);
+    int checked = 0;
+    while (checked < 100000) {
+        const uint64_t b = bits() & ~(uint64_t{1} << 63);
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        if (!std::isfinite(v)) continue;
+        ++checked;
+        const std::string diff = same(v);
+        ASSERT_EQ(diff, "") << checked;
+    }
+    // Amounts as play makes them: sums of incomes with a cent's worth of binary noise.
+    std::uniform_real_distribution<double> amounts(0, 1e13);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = std::round(amounts(bits)) / 100;
+        ASSERT_EQ(same(v), "") << v;
+    }
 }

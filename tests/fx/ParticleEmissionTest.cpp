@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace qs::fx_test {
@@ -102,6 +103,34 @@ TEST_F(ParticleEmission, BurstParticlesAreAsOldAsTheTimeSinceTheirBurst) {
     ASSERT_EQ(fx->ParticleCount(), 5);
     for (const Particle& p : fx->Particles())
         EXPECT_NEAR(p.age, Time::time - 0.25, 1e-5);
+}
+
+// The dead leave their places to the last particles, which must age once in that step like the rest:
+// none skipped, none twice. Bursts 0.1 s apart tell each survivor's birth by its age.
+TEST_F(ParticleEmission, ParticlesMovedIntoADeadOnesPlaceAgeOnceInThatStep) {
+    const float bursts[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f};
+    nlohmann::json list = nlohmann::json::array();
+    for (float t : bursts)
+        list.push_back({{"time", t}, {"count", 3}});
+    ParticleEffect* fx = Make({{"emissionRate", 0},
+                               {"bursts", list},
+                               {"startLifetime", 0.25},
+                               {"duration", 1},
+                               {"loop", false}});
+    int deaths = 0, before = 0;
+    while (Time::time < 0.8) {
+        Frames(1);
+        deaths += std::max(0, before - fx->ParticleCount());
+        for (const Particle& p : fx->Particles()) {
+            const double age = p.age;
+            const bool fromABurst = std::any_of(std::begin(bursts), std::end(bursts), [&](float t) {
+                return std::fabs(age - (Time::time - t)) < 1e-4;
+            });
+            ASSERT_TRUE(fromABurst) << "age " << age << " at " << Time::time;
+        }
+        before = fx->ParticleCount();
+    }
+    EXPECT_GE(deaths, 9) << "particles died beside live ones";
 }
 
 TEST_F(ParticleEmission, RateParticlesOfALongFrameAreSpreadOverIt) {

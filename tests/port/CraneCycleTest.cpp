@@ -2,6 +2,7 @@
 // here is not a second trip), the timeline of one refill, the boosts' effect on a drive under way, and
 // how a crane of a given level and place is set up.
 
+#include "boosts/FlyRewardMgr.h"
 #include "effects/TimeDelayCtrl.h"
 #include "engine/anim/Animation.h"
 #include "engine/fx/ParticleEffect.h"
@@ -225,6 +226,31 @@ TEST_F(CraneCycle, ABoostThatStartsOrEndsDuringADriveChangesItsSpeedAtOnce) {
     out = SecondsUntil(arrived, FINE);
     ASSERT_TRUE(out);
     EXPECT_NEAR(0.1 + *out, 0.175, 2 * FINE);
+}
+
+// A tap while the tap boost runs leaves the speeds as they are; every change of the multiplier, whichever
+// boost makes it, reaches the crane at once.
+TEST_F(CraneCycle, TapsAndBoostsSetTheCranesSpeedToTheCurrentMultiplier) {
+    CraneView& crane = StoppedCrane();
+    const float base = crane.baseSpeed;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float multiplier;
+    };
+    const Step steps[] = {
+        {"a tap opens the tap boost", [] { Send::SendMsg(SendType::OpenClick); }, 2},
+        {"a tap while it runs", [] { Send::SendMsg(SendType::OpenClick); }, 2},
+        {"the speed boost opens", [] { Send::SendMsg(SendType::OpenBoost); }, 4},
+        {"the tap boost ends under it", [] { RunFor(FlyRewardMgr::MAX_CLICK_TIME + 0.1); }, 2},
+        {"a tap opens it again", [] { Send::SendMsg(SendType::OpenClick); }, 4},
+        {"a tap under both", [] { Send::SendMsg(SendType::OpenClick); }, 4},
+        {"it ends again", [] { RunFor(FlyRewardMgr::MAX_CLICK_TIME + 0.1); }, 2},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_FLOAT_EQ(crane.anim->speed, base * step.multiplier) << step.what;
+    }
 }
 
 TEST_F(CraneCycle, ACraneOfTheHighestLevelPlaysItsOwnClipsFaster) {

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace qs {
 
 namespace {
@@ -14,11 +18,21 @@ constexpr float STANDARD_GRAVITY = 9.81f;
 // Lets a rate whose per-frame shares add up to a whole number a hair short (float frame deltas) still
 // give that whole number.
 constexpr double EMIT_SLACK = 1e-4;
+
+// Whether any of four particles has reached its lifetime (`>=`, so a NaN age counts as alive).
+bool AnyDue(const float* age, const float* life) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(age), _mm_loadu_ps(life))) != 0;
+#else
+    return age[0] >= life[0] || age[1] >= life[1] || age[2] >= life[2] || age[3] >= life[3];
+#endif
+}
 } // namespace
 
 ParticleEffect::ParticleEffect() {
     particles.resize(static_cast<size_t>(config.maxParticles));
-    clocks.resize(static_cast<size_t>(config.maxParticles));
+    ages.resize(static_cast<size_t>(config.maxParticles));
+    lifetimes.resize(static_cast<size_t>(config.maxParticles));
 }
 
 ParticleEffect::~ParticleEffect() {
@@ -35,7 +49,8 @@ bool ParticleEffect::LoadFields(const nlohmann::json& fields, std::string& error
 void ParticleEffect::Configure(const ParticleSettings& newSettings) {
     config = newSettings;
     particles.assign(static_cast<size_t>(config.maxParticles), Particle{});
-    clocks.assign(static_cast<size_t>(config.maxParticles), Clock{});
+    ages.assign(static_cast<size_t>(config.maxParticles), 0.0f);
+    lifetimes.assign(static_cast<size_t>(config.maxParticles), 1.0f);
     count = 0;
     RestartCycle();
 }
@@ -78,6 +93,9 @@ void ParticleEffect::RestartCycle() {
 }
 
 void ParticleEffect::Simulate(float dt) {
+    // Nothing to move and nothing to emit. The states, gravity and placement kept for the looks only
+    // matter while particles live, and the next step with any takes them afresh.
+    if (!playing && count == 0) return;
     if (!(dt > 0)) dt = 0;
     const Transform& t = transform();
     Vec3 origin = t.position();
@@ -106,17 +124,31 @@ std::span<const Particle> ParticleEffect::Particles() const {
 
 void ParticleEffect::AgeParticles(float dt) {
     // The motion under constant gravity has a closed form, worked out when read; only the ages step.
-    for (int i = 0; i < count;) {
-        Clock& c = clocks[static_cast<size_t>(i)];
-        c.age += dt;
-        if (c.age >= c.lifetime) {
-            --count;
-            c = clocks[static_cast<size_t>(count)];
-            particles[static_cast<size_t>(i)] = particles[static_cast<size_t>(count)];
+    // Every live particle ages by the same add whether it dies or not, so all ages step first (a loop
+    // the compiler turns into vector adds) and the dead are then taken out. A dead particle's place
+    // takes the last one, which is checked in its turn: the same order as ageing each where it stands.
+    // Locals, so that the stores into the ages cannot be taken for changes of the count.
+    float* age = ages.data();
+    float* life = lifetimes.data();
+    int live = count;
+    for (int i = 0; i < live; ++i)
+        age[i] += dt;
+    for (int i = 0; i < live;) {
+        // Most particles live on: four at a time are looked at with one branch.
+        if (i + 4 <= live && !AnyDue(age + i, life + i)) {
+            i += 4;
             continue;
         }
-        ++i;
+        if (!(age[i] >= life[i])) {
+            ++i;
+            continue;
+        }
+        --live;
+        age[i] = age[live];
+        life[i] = life[live];
+        particles[static_cast<size_t>(i)] = particles[static_cast<size_t>(live)];
     }
+    count = live;
 }
 
 void ParticleEffect::CarryStates() const {
@@ -124,7 +156,7 @@ void ParticleEffect::CarryStates() const {
     const Vec3 g = stateGravity;
     for (int i = 0; i < count; ++i) {
         Particle& p = particles[static_cast<size_t>(i)];
-        const float age = clocks[static_cast<size_t>(i)].age;
+        const float age = ages[static_cast<size_t>(i)];
         const float t = age - p.stateAge;
         if (t == 0) continue;
         p.simPosition += p.velocity * t + g * (0.5f * t * t);
@@ -187,7 +219,8 @@ void ParticleEffect::Spawn(float age, Vec3 origin, Quat rotation, Vec3 gravity) 
         position = origin + rotation * position;
         velocity = rotation * velocity;
     }
-    clocks[static_cast<size_t>(count)] = {age, lifetime};
+    ages[static_cast<size_t>(count)] = age;
+    lifetimes[static_cast<size_t>(count)] = lifetime;
     Particle& p = particles[static_cast<size_t>(count++)];
     p.simPosition = position + velocity * age + gravity * (0.5f * age * age);
     p.velocity = velocity + gravity * age;
@@ -213,7 +246,7 @@ void ParticleEffect::RefreshLooks() const {
     Vec3 az = rotation * Vec3::Forward();
     for (int i = 0; i < count; ++i) {
         Particle& p = particles[static_cast<size_t>(i)];
-        p.age = clocks[static_cast<size_t>(i)].age;
+        p.age = ages[static_cast<size_t>(i)];
         float t = p.age / p.lifetime;
         p.size = p.startSize * config.sizeOverLife.Evaluate(t);
         const Color life = config.colorOverLife.Evaluate(t);

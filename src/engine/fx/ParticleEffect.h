@@ -80,12 +80,10 @@ private:
     // brings up to date.
     mutable std::vector<Particle> particles;
     // Each live particle's age and lifetime, beside `particles` and in the same order: the per-step
-    // age walk reads only these. A particle's own `age` is brought up to date with its looks.
-    struct Clock {
-        float age = 0;
-        float lifetime = 1;
-    };
-    std::vector<Clock> clocks;
+    // age walk reads only these, the ages in one pass of adds and the deaths in a second. A particle's
+    // own `age` is brought up to date with its looks.
+    std::vector<float> ages;
+    std::vector<float> lifetimes;
     mutable bool looksStale = false;
     // The gravity in simulation space since the particles' states were last carried to their ages.
     Vec3 stateGravity{};
