@@ -1,7 +1,8 @@
 // The window's start reads the glyph atlas on a thread of its own while SDL and the GL driver start:
 // a font that is missing still stops the start with the renderer's line, and a start that fails
-// before the atlas is needed waits for that thread before the renderer goes. Below a full-HD pixel
-// count the frame has four samples a pixel, in the renderer's own target (the window has none).
+// before the atlas is needed waits for that thread before the renderer goes, and the first frame looks
+// as the next does though some of the renderer's programs wait for it. Below a full-HD pixel count the
+// frame has four samples a pixel, in the renderer's own target (the window has none).
 
 #include "engine/core/Log.h"
 #include "platform/render/Gl.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -57,6 +59,26 @@ TEST_F(WindowStart, AFailedSdlStartWaitsForTheAtlasBeforeClosing) {
     // The window can still open afterwards, its atlas read again.
     app.Close();
     EXPECT_EQ(app.Open(Options()), EXIT_OK);
+}
+
+// The particles' and world texts' programs wait until a frame has something for them: a first frame
+// that shows a world text (the test port's label) must look as it does once they are built.
+TEST_F(WindowStart, TheFirstDrawShowsWhatTheNextShows) {
+    Open(QS_SDL_TEST_CONTENT);
+    app.host().Frame(1.0f / 60.0f);
+    qs::render::Renderer& renderer = app.renderer();
+    const auto read = [&](std::vector<uint8_t>& pixels) {
+        renderer.Draw(540, 960);
+        renderer.Present();
+        pixels.assign(540 * 960 * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 540, 960, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    };
+    std::vector<uint8_t> first, second;
+    read(first);
+    ASSERT_FALSE(renderer.LastWalk().Texts().empty());
+    read(second);
+    EXPECT_TRUE(first == second);
 }
 
 TEST_F(WindowStart, SmallWindowsDrawFourSamplesIntoTheRenderersTarget) {

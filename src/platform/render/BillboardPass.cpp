@@ -1,5 +1,6 @@
 #include "platform/render/BillboardPass.h"
 
+#include "engine/core/Log.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/visual/Shape.h"
 #include "platform/render/Shaders.h"
@@ -24,6 +25,7 @@ void Pack(Color c, uint8_t out[4]) {
 } // namespace
 
 bool BillboardPass::Init(std::string& error) {
+    if (built) return true;
     if (!particleProgram.Build("particles", shaders::PARTICLE_VS, shaders::PARTICLE_FS, error) ||
         !textProgram.Build("world text", shaders::WORLD_TEXT_VS, shaders::WORLD_TEXT_FS, error))
         return false;
@@ -47,16 +49,29 @@ bool BillboardPass::Init(std::string& error) {
           textProgram.Uniform("uOutlineWidth")};
     particleVertices.reserve(QuadStream::MAX_QUADS * 4);
     textVertices.reserve(4096 * 4);
+    built = true;
     return true;
+}
+
+bool BillboardPass::Ready() {
+    if (built || failed) return built;
+    std::string error;
+    if (Init(error)) return true;
+    failed = true;
+    log::Error("renderer: {}", error);
+    return false;
 }
 
 void BillboardPass::Draw(const SceneWalk& walk, const CameraView& view, const FontAtlas& atlas,
                          GLuint atlasTexture) {
+    const bool particles = !walk.Effects().empty();
+    const bool texts = !walk.Texts().empty() && atlas.Built();
+    if ((particles || texts) && !Ready()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    if (!walk.Effects().empty()) DrawParticles(walk, view);
-    if (!walk.Texts().empty() && atlas.Built()) DrawTexts(walk, view, atlas, atlasTexture);
+    if (particles) DrawParticles(walk, view);
+    if (texts) DrawTexts(walk, view, atlas, atlasTexture);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -19,7 +19,11 @@ namespace qs::render {
 
 class BillboardPass {
 public:
+    // Builds the programs and streams, unless done already.
     bool Init(std::string& error);
+    // Init when needed, its failure logged once: the renderer's start leaves the pass until it has
+    // something to draw or the first frame has been shown, since the first frame seldom draws any.
+    bool Ready();
     void Draw(const SceneWalk& walk, const CameraView& view, const FontAtlas& atlas, GLuint atlasTexture);
 
 private:
@@ -39,6 +43,8 @@ private:
     void DrawTexts(const SceneWalk& walk, const CameraView& view, const FontAtlas& atlas,
                    GLuint atlasTexture);
 
+    bool built = false;
+    bool failed = false;
     GlProgram particleProgram;
     GlProgram textProgram;
     QuadStream particleStream;

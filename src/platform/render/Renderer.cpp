@@ -69,17 +69,26 @@ bool Renderer::UploadFonts(std::string& error) {
 bool Renderer::Init(std::string& error, bool multisample) {
     ready = false;
     multisampled = multisample;
-    if (!UploadFonts(error) || !scene.Init(error) || !billboards.Init(error) || !ui.Init(error)) return false;
+    if (!UploadFonts(error) || !scene.Init(error) || !ui.Init(error)) return false;
     if (multisampled && !target.Init(error)) return false;
-    // Every program is linked: the driver may let go of its compiler's state (Mesa's GLSL built-in
-    // functions are some 5 MB), and takes it up again should another shader ever be compiled.
+    // Every program the first frame draws with is linked: the driver may let go of its compiler's
+    // state (Mesa's GLSL built-in functions are some 5 MB), and takes it up again should another shader
+    // be compiled.
     glReleaseShaderCompiler();
+    billboardsSettled = false;
     ready = true;
     return true;
 }
 
 void Renderer::Draw(int width, int height) {
     if (!ready || width <= 0 || height <= 0) return;
+    // The billboards' programs wait until the first frame has been shown (unless it drew some), and the
+    // compiler they took up again goes with them.
+    if (frame > 0 && !billboardsSettled) {
+        billboards.Ready();
+        glReleaseShaderCompiler();
+        billboardsSettled = true;
+    }
     ++frame;
     if (atlas.Dirty()) UploadAtlas(atlas, atlasTexture);
     DrawFrame(width, height);

@@ -41,7 +41,8 @@ public:
     // it before the context exists, on another thread, as long as nothing else uses the renderer or
     // changes the content root meanwhile; Init calls it when nobody did.
     bool PrepareFonts(std::string& error);
-    // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail. With
+    // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail (the
+    // particles' and world texts' programs are built when first needed, or after the first frame). With
     // `multisample` (the context must have MultisampleTarget::Supported), frames are drawn with four
     // samples a pixel into a target of the renderer's own, for a window whose framebuffer has one.
     bool Init(std::string& error, bool multisample = false);
@@ -78,6 +79,8 @@ private:
     bool multisampled = false;
     uint64_t frame = 0;
     bool ready = false;
+    // Whether the billboards' programs have been built after the first frame, and the compiler let go.
+    bool billboardsSettled = false;
     // What PrepareFonts gave, for Init: whether it ran, and its error.
     bool fontsPrepared = false;
     std::string fontsError;
