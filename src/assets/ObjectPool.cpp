@@ -14,19 +14,19 @@ void ObjectPool::Clear() {
     allPoolDic.clear();
 }
 
+qs::TemplatePtr ObjectPool::TemplateOf(std::string_view path, std::string_view templateName) {
+    if (auto known = GODic.find(templateName); known != GODic.end()) return known->second;
+    std::string name =
+        path.empty() ? std::string(templateName) : std::string(path) + "/" + std::string(templateName);
+    qs::TemplatePtr tmpl = LocalAssetMgr::Instance().Load_Template(name);
+    if (tmpl) GODic.emplace(std::string(templateName), tmpl);
+    return tmpl;
+}
+
 qs::GameObject* ObjectPool::MakeGO(std::string_view path, std::string_view templateName,
                                    qs::Transform* parentTrans) {
-    auto known = GODic.find(templateName);
-    qs::TemplatePtr tmpl;
-    if (known != GODic.end()) {
-        tmpl = known->second;
-    } else {
-        std::string name =
-            path.empty() ? std::string(templateName) : std::string(path) + "/" + std::string(templateName);
-        tmpl = LocalAssetMgr::Instance().Load_Template(name);
-        if (!tmpl) return nullptr;
-        GODic.emplace(std::string(templateName), tmpl);
-    }
+    qs::TemplatePtr tmpl = TemplateOf(path, templateName);
+    if (!tmpl) return nullptr;
     qs::GameObject* go = qs::Instantiate(tmpl, parentTrans);
     if (go != nullptr) go->SetName(std::string(templateName) + "(Clone)");
     return go;

@@ -44,6 +44,9 @@ public:
     // Makes objects of the template ahead, idle under `parentTrans`, until `count` of them wait in the
     // pool, so that play which takes at most that many at once never makes one.
     void Reserve(std::string_view path, std::string_view templateName, qs::Transform* parentTrans, int count);
+    // The template `templateName` (from `path` + "/" + name when a path is given), loaded once and kept;
+    // nothing when it cannot be loaded.
+    qs::TemplatePtr TemplateOf(std::string_view path, std::string_view templateName);
 
     // Idle objects per pool key, oldest recycled first.
     std::map<std::string, IdleQueue, std::less<>> poolDic;

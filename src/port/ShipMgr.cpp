@@ -2,6 +2,8 @@
 
 #include "assets/ObjectPool.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "frame/GameStateMgr.h"
 #include "frame/Send.h"
 #include "persistence/LocalSave.h"
 #include "port/ContainerMgr.h"
@@ -33,7 +35,7 @@ void ShipMgr::ClearMsg() {
 }
 
 void ShipMgr::LoadShipView() {
-    MakeShipsAhead();
+    MakeShipsAhead(Ahead::OverFrames);
     bool first = LocalSave::GetBool(IS_FIRST_SHIP, true);
     for (int i = 0; i < SHIP_MAX_COUNT; ++i) {
         ShipView* ship = CreateShip();
@@ -54,22 +56,15 @@ int ShipMgr::PickableModels() const {
     return std::clamp(CraneMgr::Instance().GetMaxLevel() + 2, 2, SHIP_TYPE);
 }
 
-void ShipMgr::MakeShipsAhead() {
-    WorldView* view = WorldMgr::Instance().GetCurWorldView();
+void ShipMgr::MakeShipsAhead(Ahead when) {
     ObjectPool& pool = ObjectPool::Instance();
     const int models = PickableModels();
     maxSlots = 0;
     char name[24];
     for (int n = 1; n <= models; ++n) {
-        int inLine = 0;
-        for (const ShipView* ship : viewList)
-            inLine += ship->model == n ? 1 : 0;
         std::snprintf(name, sizeof name, "ship_0%d", n);
-        pool.Reserve("Ship", name, view ? view->ShipRoot : nullptr, SHIP_MAX_COUNT - inLine);
-        std::snprintf(name, sizeof name, "ship_0%d(Clone)", n);
-        if (auto idle = pool.poolDic.find(std::string_view(name)); idle != pool.poolDic.end())
-            for (const auto& ref : idle->second)
-                if (qs::GameObject* go = ref.Get()) maxSlots = std::max(maxSlots, ShipView::SlotCount(*go));
+        if (qs::TemplatePtr tmpl = pool.TemplateOf("Ship", name))
+            maxSlots = std::max(maxSlots, ShipView::SlotCount(tmpl->root));
     }
     for (const ShipView* ship : viewList)
         if (qs::GameObject* go = ship->ItemGO.Get()) maxSlots = std::max(maxSlots, ShipView::SlotCount(*go));
@@ -83,17 +78,46 @@ void ShipMgr::MakeShipsAhead() {
         ship->ReserveSlots(maxSlots);
     // Larger decks hold more containers.
     ContainerMgr::Instance().MakeContainersAhead();
+    shipsDue = true;
+    shipsDueFrom = qs::Time::frameCount + 1;
+    if (when == Ahead::Now) MakeSomeShipsAhead(SHIP_TYPE * SHIP_MAX_COUNT);
+}
+
+void ShipMgr::MakeSomeShipsAhead(int budget) {
+    WorldView* view = WorldMgr::Instance().GetCurWorldView();
+    ObjectPool& pool = ObjectPool::Instance();
+    char name[24], key[32];
+    for (int n = 1; n <= madeAheadModels && budget > 0; ++n) {
+        int inLine = 0;
+        for (const ShipView* ship : viewList)
+            inLine += ship->model == n ? 1 : 0;
+        std::snprintf(key, sizeof key, "ship_0%d(Clone)", n);
+        auto it = pool.poolDic.find(std::string_view(key));
+        const int idle = it != pool.poolDic.end() ? static_cast<int>(it->second.size()) : 0;
+        const int missing = SHIP_MAX_COUNT - inLine - idle;
+        if (missing <= 0) continue;
+        const int made = std::min(missing, budget);
+        std::snprintf(name, sizeof name, "ship_0%d", n);
+        pool.Reserve("Ship", name, view ? view->ShipRoot : nullptr, idle + made);
+        budget -= made;
+    }
+    // A batch left over: nothing was missing any more.
+    if (budget > 0) shipsDue = false;
 }
 
 ShipView* ShipMgr::CreateShip() {
     const int models = PickableModels();
     // A stronger crane made more models pickable (at a merge, or in another world).
-    if (models != madeAheadModels) MakeShipsAhead();
+    if (models != madeAheadModels) MakeShipsAhead(Ahead::Now);
     int n = qs::Random::Range(1, models + 1);
     char name[24];
     std::snprintf(name, sizeof name, "ship_0%d", n);
     WorldView* view = WorldMgr::Instance().GetCurWorldView();
-    qs::GameObject* go = ObjectPool::Instance().Get("Ship", name, view ? view->ShipRoot : nullptr, false);
+    ObjectPool& pool = ObjectPool::Instance();
+    // While the models are still being made ahead, a ship of one not made yet is made here, idle
+    // first, so that it joins the line from the pool as every other ship does.
+    if (shipsDue) pool.Reserve("Ship", name, view ? view->ShipRoot : nullptr, 1);
+    qs::GameObject* go = pool.Get("Ship", name, view ? view->ShipRoot : nullptr, false);
     ShipView* ship = viewPool.Get();
     ship->model = n;
     ship->SetGO(go);
@@ -134,6 +158,9 @@ void ShipMgr::ClearAllData() {
 }
 
 void ShipMgr::m_Update() {
+    // Not while the game starts, nor in the frame the line was loaded: the frames after have room.
+    if (shipsDue && qs::Time::frameCount >= shipsDueFrom && GameStateMgr::Instance().curState == GameState::Main)
+        MakeSomeShipsAhead(MADE_A_FRAME);
     // A ship that leaves is replaced at the back while the line is walked; index by position. Only the
     // ships of the line as the frame began are stepped: a replacement waits for the next frame, so a
     // long frame cannot make the line refill itself without end.

@@ -8,6 +8,7 @@
 #include "frame/Singleton.h"
 #include "port/ShipView.h"
 
+#include <cstdint>
 #include <vector>
 
 class ShipMgr : public Singleton<ShipMgr> {
@@ -35,8 +36,12 @@ public:
     // The models a new ship may be: "ship_01" up to this, growing with the strongest crane.
     int PickableModels() const;
     // Each pickable model waits in the pool as often as the line holds ships, so a line of any draw of
-    // models is made of ships made ahead.
-    void MakeShipsAhead();
+    // models is made of ships made ahead. The deck sizes and the containers' bound are worked out at
+    // once; the ships themselves are made now, or over the first frames of play, MADE_A_FRAME a frame.
+    enum class Ahead { Now, OverFrames };
+    static constexpr int MADE_A_FRAME = 4;
+    void MakeShipsAhead(Ahead when);
+    void MakeSomeShipsAhead(int budget);
     void AddLastShip();
     void RecycleShip(ShipView* ship);
     float GetShipBirthX(const ShipView& curShip, const ShipView& preShip) const;
@@ -51,4 +56,7 @@ public:
     // The models made ahead so far (MakeShipsAhead), and the most deck slots one of them has.
     int madeAheadModels = 0;
     int maxSlots = 0;
+    // Some of the ships made ahead are still to be made.
+    bool shipsDue = false;
+    int64_t shipsDueFrom = 0;
 };

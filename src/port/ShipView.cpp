@@ -39,6 +39,18 @@ int ShipView::SlotCount(const qs::GameObject& ship) {
     return slots != nullptr ? slots->childCount() : 0;
 }
 
+int ShipView::SlotCount(const qs::TemplateNode& ship) {
+    // As Transform::Find walks a copy: the first child of each name on the path.
+    const qs::TemplateNode* node = &ship;
+    for (std::string_view part : {"ship", "Container"}) {
+        auto next = std::find_if(node->children.begin(), node->children.end(),
+                                 [part](const qs::TemplateNode& child) { return child.name == part; });
+        if (next == node->children.end()) return 0;
+        node = &*next;
+    }
+    return static_cast<int>(node->children.size());
+}
+
 void ShipView::ReserveSlots(int slots) {
     const auto n = static_cast<size_t>(std::max(slots, 0));
     containerPointPool.Reserve(n);

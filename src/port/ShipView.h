@@ -4,6 +4,7 @@
 
 #include "assets/BaseComponentPool.h"
 #include "assets/ComponentItem.h"
+#include "engine/content/Template.h"
 #include "engine/scene/GameObject.h"
 #include "port/ContainerPoint.h"
 
@@ -23,6 +24,8 @@ public:
     void InitContainerPoint();
     // The deck slots of a ship of this model.
     static int SlotCount(const qs::GameObject& ship);
+    // The same, read from the model's template, before any copy of it is made.
+    static int SlotCount(const qs::TemplateNode& ship);
     // Room for a deck of `slots` slots with full stacks, made ahead.
     void ReserveSlots(int slots);
     void ClearContainerPoint();

@@ -104,7 +104,8 @@ int ShipsOfModel(int n) {
 } // namespace
 
 // The models are drawn at random, so any model may fill the whole line: each pickable one is made
-// ahead as often as the line holds ships, and none is made in play.
+// ahead as often as the line holds ships, and none is made in play. The start makes only the line's
+// ships; the rest follow in the first frames of play.
 TEST_F(PortPools, EveryPickableShipModelIsMadeAheadForAWholeLineAndNoneAfter) {
     struct Case {
         const char* cranes;
@@ -118,6 +119,11 @@ TEST_F(PortPools, EveryPickableShipModelIsMadeAheadForAWholeLineAndNoneAfter) {
         LocalSave::SetString("Crane_World0__CraneData", c.cranes);
         StartGame();
         ASSERT_EQ(ships().PickableModels(), c.models);
+        int made = 0;
+        for (int n = 1; n <= ShipMgr::SHIP_TYPE; ++n)
+            made += ShipsOfModel(n);
+        EXPECT_EQ(made, ShipMgr::SHIP_MAX_COUNT) << "ships made by the start";
+        RunFor(1);
         for (int n = 1; n <= ShipMgr::SHIP_TYPE; ++n)
             EXPECT_EQ(ShipsOfModel(n), n <= c.models ? ShipMgr::SHIP_MAX_COUNT : 0) << "model " << n;
         const std::vector<ShipView*> first = ships().viewList;
@@ -171,6 +177,9 @@ TEST_F(PortPools, TheBusiestPortMakesAheadWhatTheRulesBoundAndPlayNeverMakesMore
     Send::SendMsg(SendType::ToWorld, {int32_t{1}});
     ASSERT_EQ(cranes().viewList.size(), size_t{CraneMgr::MAX_COUNT});
     ASSERT_EQ(ships().PickableModels(), ShipMgr::SHIP_TYPE);
+    // Coins are made at the first burst, the first sale of containers.
+    Send::SendMsg(SendType::OpenBoost);
+    RunFor(5);
 
     // The line's ten ships may all be of the model with the most deck slots, each slot a full stack;
     // each crane has a truck load and one container on its way to the hook.
@@ -181,6 +190,7 @@ TEST_F(PortPools, TheBusiestPortMakesAheadWhatTheRulesBoundAndPlayNeverMakesMore
         ASSERT_FALSE(idle->second.empty());
         deckSlots = std::max(deckSlots, ShipView::SlotCount(*idle->second.front().Get()));
     }
+    EXPECT_EQ(ships().maxSlots, deckSlots) << "deck slots read from the templates";
     const int containerBound = ShipMgr::SHIP_MAX_COUNT * deckSlots * ContainerPoint::MAX_COUNT +
                                CraneMgr::MAX_COUNT * (TruckView::LOAD + 1);
     // A crane of the top level lands a container at most once per get and put at its clips' speed
@@ -195,9 +205,6 @@ TEST_F(PortPools, TheBusiestPortMakesAheadWhatTheRulesBoundAndPlayNeverMakesMore
     EXPECT_FLOAT_EQ(text->length, ShowEarnProxy::SHOW_SECONDS);
     const int textBound = CraneMgr::MAX_COUNT * MoneyFxMgr::CraneTextBound(cycle);
 
-    // Coins are made at the first burst, the first sale of containers.
-    Send::SendMsg(SendType::OpenBoost);
-    RunFor(5);
     ASSERT_GT(ships().GetCurViewContainerCount(), 0);
     worlds().CollectMoney();
     const Made ahead = MadeNow();

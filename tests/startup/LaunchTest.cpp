@@ -123,9 +123,9 @@ TEST_F(StartupFixture, LevelLoadsLastIntoThePoolTheFirstManagerMade) {
         {"Pool/Env(Clone)", -1},
         {"Pool/World_0(Clone)", -1},
         {"Pool/forklift(Clone)", -1},
-        // The ships of a new game's two models, ten of each made ahead (the line of ten among them),
-        // and its first crane.
-        {"Pool/World_0(Clone)/ShipRoot", 2 * ShipMgr::SHIP_MAX_COUNT},
+        // The line of ten ships (the rest of the ships made ahead follow in the frames of play), and
+        // the first crane.
+        {"Pool/World_0(Clone)/ShipRoot", ShipMgr::SHIP_MAX_COUNT},
         {"Pool/World_0(Clone)/CraneRoot", 1},
     };
     for (const Under& c : cases) {
