@@ -87,6 +87,21 @@ TEST_P(RaycastTest, RotatedAndScaledElementsAreHitWhereTheyAreDrawn) {
     EXPECT_EQ(HitAt({560, 960}), &background->gameObject());
 }
 
+TEST_P(RaycastTest, ElementsThatTakeNoHitsStillPlaceTheirChildren) {
+    // Neither the holder nor the frame takes hits; their moves and scales still carry the target.
+    RectTransform* holder = MakeRect("Holder", T(canvas), {0, 0, 100, 100});
+    Image* frame = MakeBox("Frame", &holder->transform(), {0, 0, 100, 100});
+    frame->raycastTarget = false;
+    Image* dot = MakeBox("Dot", T(frame), {10, 10, 20, 20});
+    EXPECT_EQ(HitAt({20, 20}), &dot->gameObject());
+    holder->SetAnchoredPosition({400, 300});
+    frame->transform().SetLocalScale({3, 3, 1});
+    // The dot now spans 30 to 90 in each direction from the holder's corner.
+    EXPECT_EQ(HitAt({20, 20}), &background->gameObject());
+    EXPECT_EQ(HitAt({400 + 80, 300 + 80}), &dot->gameObject());
+    EXPECT_EQ(HitAt({400 + 95, 300 + 95}), &background->gameObject());
+}
+
 TEST_P(RaycastTest, HigherSortingOrderWinsWhateverTheCreationOrder) {
     // The game's layers, made in a shuffled order, below one root canvas.
     const std::pair<const char*, int> layers[] = {{"System", 3}, {"Normal", 0}, {"Modal", 1}, {"Tips", 2}};

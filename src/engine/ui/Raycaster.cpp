@@ -65,31 +65,42 @@ struct Query {
     Graphic* first = nullptr;
 };
 
-// Returns true when the search is over: the first hit was found and only the first is wanted.
+// Returns true when the search is over: the first hit was found and only the first is wanted. Most
+// nodes are leaves that take no hits (labels, icons), so the placement and the rectangle are worked
+// out only for a node that has children, a clipper or a target to test.
 bool Visit(const GameObject& go, const Affine& parent, bool blockedAbove, bool canvasRoot, Query& q) {
-    if (!go.activeSelf()) return false;
-    Affine m = Child(parent, go.transform());
     RectTransform* rt = RectTransform::Of(go);
     bool blocked = blockedAbove;
-    Rect r{};
+    Clipper* clipper = nullptr;
+    Graphic* target = nullptr;
     if (rt != nullptr) {
         // A canvas below another is searched as a drawing group of its own.
         if (Canvas* own = rt->ownCanvas(); !canvasRoot && own != nullptr && own->enabled()) return false;
         blocked = Blocked(*rt, blockedAbove);
-        r = rt->rect();
-        if (Clipper* c = rt->clipper(); c != nullptr && c->enabled() && !Inside(m, r, q.point)) return false;
+        if (Clipper* c = rt->clipper(); c != nullptr && c->enabled()) clipper = c;
+        if (Graphic* g = rt->graphic(); !blocked && g != nullptr && g->enabled() && g->raycastTarget)
+            target = g;
     }
     const Transform& t = go.transform();
-    for (int i = t.childCount() - 1; i >= 0; --i)
-        if (Visit(t.GetChild(i)->gameObject(), m, blocked, false, q)) return true;
-    if (rt == nullptr || blocked) return false;
-    Graphic* g = rt->graphic();
-    if (g == nullptr || !g->enabled() || !g->raycastTarget || !Inside(m, r, q.point)) return false;
+    const int children = t.childCount();
+    if (children == 0 && clipper == nullptr && target == nullptr) return false;
+    Affine m = Child(parent, t);
+    Rect r{};
+    if (clipper != nullptr || target != nullptr) {
+        r = rt->rect();
+        if (clipper != nullptr && !Inside(m, r, q.point)) return false;
+    }
+    for (int i = children - 1; i >= 0; --i) {
+        // Most of the UI's nodes are hidden screens and rows; they are passed over without a call.
+        const GameObject& child = t.GetChild(i)->gameObject();
+        if (child.activeSelf() && Visit(child, m, blocked, false, q)) return true;
+    }
+    if (target == nullptr || !Inside(m, r, q.point)) return false;
     if (q.all != nullptr) {
-        q.all->push_back(g);
+        q.all->push_back(target);
         return false;
     }
-    q.first = g;
+    q.first = target;
     return true;
 }
 
@@ -122,7 +133,7 @@ void Search(Query& q) {
         Affine m;
         bool blocked = false;
         if (!Above(c->transform().parent(), q.point, m, blocked)) continue;
-        if (Visit(c->gameObject(), m, blocked, true, q)) return;
+        if (c->gameObject().activeSelf() && Visit(c->gameObject(), m, blocked, true, q)) return;
     }
 }
 

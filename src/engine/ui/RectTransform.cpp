@@ -278,19 +278,6 @@ ScreenMapping RectTransform::screenMapping() const {
     return root != nullptr ? root->screenMapping() : ScreenMapping::Overlay();
 }
 
-Graphic* RectTransform::graphic() const {
-    return graphicLink.Get();
-}
-Clipper* RectTransform::clipper() const {
-    return clipperLink.Get();
-}
-CanvasGroup* RectTransform::canvasGroup() const {
-    return groupLink.Get();
-}
-Canvas* RectTransform::ownCanvas() const {
-    return canvasLink.Get();
-}
-
 bool RectTransform::LoadFields(const nlohmann::json& fields, std::string& error) {
     FieldReader r(fields, error);
     Vec2 anchored{};

@@ -84,10 +84,10 @@ public:
     // pixels for an element under no canvas.
     ScreenMapping screenMapping() const;
     // UI parts on the same object, linked when they wake.
-    Graphic* graphic() const;
-    Clipper* clipper() const;
-    CanvasGroup* canvasGroup() const;
-    Canvas* ownCanvas() const;
+    Graphic* graphic() const { return graphicLink.Get(); }
+    Clipper* clipper() const { return clipperLink.Get(); }
+    CanvasGroup* canvasGroup() const { return groupLink.Get(); }
+    Canvas* ownCanvas() const { return canvasLink.Get(); }
 
     bool LoadFields(const nlohmann::json& fields, std::string& error) override;
 
