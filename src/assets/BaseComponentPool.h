@@ -3,6 +3,7 @@
 // for the next Get of its pool.
 
 #include "assets/ComponentItem.h"
+#include "assets/IdleQueue.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -11,45 +12,6 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
-
-// The idle items of a pool, oldest first. Taking the oldest moves a start mark instead of shifting the
-// rest; the taken places are given back in one move when the storage would otherwise grow, so a list
-// reserved to its largest size never allocates.
-template <typename T>
-class IdleItems {
-public:
-    using const_iterator = typename std::vector<T*>::const_iterator;
-
-    const_iterator begin() const { return items.cbegin() + static_cast<std::ptrdiff_t>(head); }
-    const_iterator end() const { return items.cend(); }
-    size_t size() const { return items.size() - head; }
-    bool empty() const { return head == items.size(); }
-    T* front() const { return items[head]; }
-
-    void push_back(T* item) {
-        if (head != 0 && items.size() == items.capacity()) Compact();
-        items.push_back(item);
-    }
-    void pop_front() {
-        if (++head == items.size()) {
-            items.clear();
-            head = 0;
-        }
-    }
-    void reserve(size_t count) {
-        Compact();
-        items.reserve(count);
-    }
-
-private:
-    void Compact() {
-        items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
-        head = 0;
-    }
-
-    std::vector<T*> items;
-    size_t head = 0;
-};
 
 template <typename T>
 class BaseComponentPool {
@@ -102,7 +64,7 @@ public:
     }
 
     std::vector<T*> usingList;
-    IdleItems<T> waitList;
+    IdleQueue<T*> waitList;
     T* componentCache = nullptr;
 
 private:

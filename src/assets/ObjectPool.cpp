@@ -73,7 +73,7 @@ qs::GameObject* ObjectPool::Recycle(qs::GameObject* o, bool isResetParent) {
 void ObjectPool::Reserve(std::string_view path, std::string_view templateName, qs::Transform* parentTrans,
                          int count) {
     std::string key = std::string(templateName) + "(Clone)";
-    IdleQueue& waiting = poolDic[key];
+    IdleQueue<qs::Ref<qs::GameObject>>& waiting = poolDic[key];
     int missing = count - static_cast<int>(waiting.size());
     if (missing <= 0) return;
     waiting.reserve(static_cast<size_t>(count));

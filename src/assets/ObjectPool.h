@@ -49,7 +49,7 @@ public:
     qs::TemplatePtr TemplateOf(std::string_view path, std::string_view templateName);
 
     // Idle objects per pool key, oldest recycled first.
-    std::map<std::string, IdleQueue, std::less<>> poolDic;
+    std::map<std::string, IdleQueue<qs::Ref<qs::GameObject>>, std::less<>> poolDic;
     std::map<std::string, qs::TemplatePtr, std::less<>> GODic;
     std::map<std::string, std::vector<qs::Ref<qs::GameObject>>, std::less<>> allPoolDic;
 
