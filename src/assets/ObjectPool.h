@@ -48,6 +48,12 @@ public:
     // nothing when it cannot be loaded.
     qs::TemplatePtr TemplateOf(std::string_view path, std::string_view templateName);
 
+    // How many objects wait idle under the pool key (a template's name + "(Clone)").
+    int IdleCount(std::string_view key) const {
+        auto it = poolDic.find(key);
+        return it != poolDic.end() ? static_cast<int>(it->second.size()) : 0;
+    }
+
     // Idle objects per pool key, oldest recycled first.
     std::map<std::string, IdleQueue<qs::Ref<qs::GameObject>>, std::less<>> poolDic;
     std::map<std::string, qs::TemplatePtr, std::less<>> GODic;

@@ -107,8 +107,7 @@ void ContainerMgr::MakeSomeAhead() {
         const int n = std::min(missing, budget);
         NameOf(level, name, false);
         NameOf(level, key, true);
-        auto it = pool.poolDic.find(std::string_view(key));
-        const int idle = it != pool.poolDic.end() ? static_cast<int>(it->second.size()) : 0;
+        const int idle = pool.IdleCount(key);
         pool.Reserve(FOLDER, name, view ? view->OtherRoot : nullptr, idle + n);
         budget -= n;
     }

@@ -92,8 +92,7 @@ void ShipMgr::MakeSomeShipsAhead(int budget) {
         for (const ShipView* ship : viewList)
             inLine += ship->model == n ? 1 : 0;
         std::snprintf(key, sizeof key, "ship_0%d(Clone)", n);
-        auto it = pool.poolDic.find(std::string_view(key));
-        const int idle = it != pool.poolDic.end() ? static_cast<int>(it->second.size()) : 0;
+        const int idle = pool.IdleCount(key);
         const int missing = SHIP_MAX_COUNT - inLine - idle;
         if (missing <= 0) continue;
         const int made = std::min(missing, budget);
