@@ -2,21 +2,49 @@
 // a font that is missing still stops the start with the renderer's line, and a start that fails
 // before the atlas is needed waits for that thread before the renderer goes, and the first frame looks
 // as the next does though some of the renderer's programs wait for it. Below a full-HD pixel count the
-// frame has four samples a pixel, in the renderer's own target (the window has none).
+// frame has four samples a pixel, in the renderer's own target (the window has none). The game starts
+// on the drawable's size (a full screen's, not the size asked for), and a window that cannot get its
+// GL leaves the data folder free for the next start.
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "platform/render/Gl.h"
 #include "sdl/WindowTestKit.h"
 #include "support/GameReset.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Sets an environment variable for the scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        const char* before = std::getenv(name);
+        had = before != nullptr;
+        if (had) saved = before;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (had)
+            setenv(name, saved.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name;
+    std::string saved;
+    bool had = false;
+};
 
 class WindowStart : public WindowTest {
 protected:
@@ -45,20 +73,63 @@ TEST_F(WindowStart, AMissingFontStopsTheStartWithItsName) {
 TEST_F(WindowStart, AFailedSdlStartWaitsForTheAtlasBeforeClosing) {
     WindowOptions options = Options();
     options.offscreen = false;
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = before != nullptr ? before : "";
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    int status = 0;
     qs::LogCapture log;
-    const int status = app.Open(options);
-    if (before != nullptr)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+        status = app.Open(options);
+    }
     EXPECT_EQ(status, EXIT_START_FAILED);
     EXPECT_EQ(log.CountContaining(qs::LogLevel::Error, "cannot start SDL"), 1);
     // The window can still open afterwards, its atlas read again.
     app.Close();
     EXPECT_EQ(app.Open(Options()), EXIT_OK);
+}
+
+TEST_F(WindowStart, TheGameStartsOnTheDrawablesSize) {
+    struct Case {
+        int width, height;
+        bool fullscreen;
+    };
+    // A full screen takes the display's size, not the one asked for.
+    const Case cases[] = {{540, 960, false}, {360, 640, false}, {540, 960, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.fullscreen ? ", full screen" : ""));
+        WindowOptions options = Options();
+        options.width = c.width;
+        options.height = c.height;
+        options.fullscreen = c.fullscreen;
+        WindowApp window;
+        ASSERT_EQ(window.Open(options), EXIT_OK);
+        EXPECT_TRUE(window.host().IsRunning());
+        if (!c.fullscreen) {
+            EXPECT_EQ(window.surface().pixelWidth, c.width);
+            EXPECT_EQ(window.surface().pixelHeight, c.height);
+        }
+        EXPECT_EQ(qs::Screen::width, window.surface().pixelWidth);
+        EXPECT_EQ(qs::Screen::height, window.surface().pixelHeight);
+        window.Close();
+        testsupport::ResetGameState();
+    }
+}
+
+TEST_F(WindowStart, AWindowWithoutGlLeavesTheDataFolderFree) {
+    int status = 0;
+    qs::LogCapture log;
+    {
+        ScopedEnv egl("SDL_VIDEO_EGL_DRIVER", "/no/such/libEGL.so.1");
+        status = app.Open(Options());
+    }
+    EXPECT_EQ(status, EXIT_START_FAILED);
+    EXPECT_EQ(log.CountContaining(qs::LogLevel::Error, "cannot open the window with OpenGL ES 3.0"), 1);
+    EXPECT_FALSE(app.host().IsRunning());
+    // The same folder opens again.
+    app.Close();
+    testsupport::ResetGameState();
+    WindowApp again;
+    EXPECT_EQ(again.Open(Options()), EXIT_OK);
+    EXPECT_TRUE(again.host().IsRunning());
+    EXPECT_EQ(log.CountContaining(qs::LogLevel::Error, ""), 1);
 }
 
 // The particles' and world texts' programs wait until a frame has something for them: a first frame
