@@ -11,6 +11,9 @@
 //                            rasterizer's threads do most of the work)
 //   RenderPlayFinished/...   the full port played a step of 1/60 s and drawn, finished: what a player's
 //                            frames cost, where the cranes, trucks and ships move between frames
+// The finished ones also report the main thread's own CPU a frame (main_ms: our code, and the driver's
+// vertex shading, triangle set-up and binning, which run on the calling thread); the rest of the
+// process's CPU is the rasterizer's threads.
 // All report heap allocations per frame (of this program; the GL driver's own are not counted).
 
 #include "AllocCounter.h"
@@ -26,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -116,7 +120,15 @@ OpenWindow& Window() {
     return window;
 }
 
-void Report(benchmark::State& state, uint64_t allocsBefore) {
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void Report(benchmark::State& state, uint64_t allocsBefore, double threadBefore) {
+    state.counters["main_ms"] =
+        benchmark::Counter((ThreadSeconds() - threadBefore) * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - allocsBefore),
                                                         benchmark::Counter::kAvgIterations);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -156,11 +168,12 @@ void BM_RenderFrameFinished(benchmark::State& state) {
     renderer.Draw(w, h);
     glFinish();
     const uint64_t before = bench::AllocationCount();
+    const double threadBefore = ThreadSeconds();
     for (auto _ : state) {
         renderer.Draw(w, h);
         glFinish();
     }
-    Report(state, before);
+    Report(state, before, threadBefore);
 }
 
 void BM_RenderPlayFinished(benchmark::State& state) {
@@ -172,13 +185,14 @@ void BM_RenderPlayFinished(benchmark::State& state) {
     WindowApp& app = Window().get();
     qs::render::Renderer& renderer = app.renderer();
     const uint64_t before = bench::AllocationCount();
+    const double threadBefore = ThreadSeconds();
     for (auto _ : state) {
         bench::KeepFullPortBoosts();
         app.host().Frame(1.0f / 60);
         renderer.Draw(w, h);
         glFinish();
     }
-    Report(state, before);
+    Report(state, before, threadBefore);
 }
 
 void FullPortSizes(benchmark::internal::Benchmark* b) {

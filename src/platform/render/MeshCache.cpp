@@ -62,6 +62,8 @@ void Upload(const MeshData& data, GpuMesh& mesh) {
         lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
         hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
     }
+    mesh.lo = lo;
+    mesh.hi = hi;
     mesh.centre = (lo + hi) * 0.5f;
     mesh.radius = Length(hi - lo) * 0.5f;
 }

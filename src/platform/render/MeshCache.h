@@ -21,6 +21,8 @@ struct GpuMesh {
     // A sphere round the mesh in its object's space, for culling.
     Vec3 centre;
     float radius = 0;
+    // Its lowest and highest corners in that space.
+    Vec3 lo, hi;
 };
 
 class MeshCache {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace qs::render {
 namespace {
@@ -94,8 +95,11 @@ void ScenePass::Prepare(Order order) {
     StreamBufferData(GL_ARRAY_BUFFER, instances.data(), instances.size() * sizeof(Instance));
 }
 
-void ScenePass::DrawBatches(const GlProgram& solid, const GlProgram& sea) {
+void ScenePass::DrawBatches(const GlProgram& solid, const GlProgram& sea,
+                            const std::vector<SeaRows::Run>* seaRuns) {
     constexpr GLsizei stride = sizeof(Instance);
+    GLint viewport[4] = {0, 0, 0, 0};
+    if (seaRuns != nullptr) glGetIntegerv(GL_VIEWPORT, viewport);
     const GlProgram* current = nullptr;
     for (const Batch& b : batches) {
         const GlProgram* program = b.sea ? &sea : &solid;
@@ -115,9 +119,21 @@ void ScenePass::DrawBatches(const GlProgram& solid, const GlProgram& sea) {
         glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal1)));
         glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal2)));
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.count));
-        ++drawCalls;
+        const auto draw = [&] {
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            ++drawCalls;
+        };
+        if (b.sea && seaRuns != nullptr) {
+            glEnable(GL_SCISSOR_TEST);
+            for (const SeaRows::Run& run : *seaRuns) {
+                glScissor(viewport[0], viewport[1] + run.first, viewport[2], run.count);
+                draw();
+            }
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            draw();
+        }
     }
     glBindVertexArray(0);
 }
@@ -220,6 +236,7 @@ void ScenePass::DrawSolids(const SceneWalk& walk, const CameraView& view, const 
                            .shadows = true,
                            .haze = true,
                            .cullBackFaces = true,
+                           .trimSea = true,
                            .time = time};
     if (shadowedWalk != &walk || shadowedFrame != frame) LookUpMeshes(walk, frame, Build::InOrder);
     shadowedWalk = nullptr;
@@ -234,9 +251,35 @@ size_t ScenePass::DrawModels(const SceneWalk& walk, const CameraView& view, cons
                              .shadows = false,
                              .haze = false,
                              .cullBackFaces = false,
+                             .trimSea = false,
                              .time = 0};
     LookUpMeshes(walk, frame, Build::InOrder);
     return DrawLit(walk, view, light, window);
+}
+
+bool ScenePass::FindSeaRows(const CameraView& view) {
+    // The highest point of any of the sea's shapes, from the corners of their bounds. Order does not
+    // matter: an opaque face nearer than the sea paints over it whether it comes before or after.
+    float seaTop = -std::numeric_limits<float>::max();
+    bool sea = false;
+    for (const Pending& p : pending) {
+        if (!p.item->water) continue;
+        sea = true;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 local{(corner & 1) ? p.mesh.hi.x : p.mesh.lo.x,
+                             (corner & 2) ? p.mesh.hi.y : p.mesh.lo.y,
+                             (corner & 4) ? p.mesh.hi.z : p.mesh.lo.z};
+            seaTop = std::max(seaTop, TransformPoint(p.item->model, local).y);
+        }
+    }
+    if (!sea) return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    seaRows.Begin(view.viewProjection, view.position, viewport[2], viewport[3], seaTop);
+    for (const Pending& p : pending)
+        if (!p.item->water && p.item->shape->kind == ShapeKind::Box)
+            seaRows.AddBox(p.item->model, p.mesh.lo, p.mesh.hi);
+    return true;
 }
 
 void ScenePass::SetLitUniforms(const GlProgram& program, const LitUniforms& at, const CameraView& view,
@@ -290,8 +333,9 @@ size_t ScenePass::DrawLit(const SceneWalk& walk, const CameraView& view, const L
         Consider(opaque[i], opaqueMeshes[i], camera, Depth::FarSide, &view);
     size_t drawn = pending.size();
     if (!pending.empty()) {
+        const bool trim = settings.trimSea && FindSeaRows(view);
         Prepare(Order::ByMeshNearFirst);
-        DrawBatches(meshProgram, seaProgram);
+        DrawBatches(meshProgram, seaProgram, trim ? &seaRows.Finish() : nullptr);
     }
 
     pending.clear();

@@ -7,7 +7,9 @@
 // once a pass, so a port of thousands of shapes costs a few dozen draw calls. Opaque meshes and their
 // instances go roughly near to far (by the far side of their bounds, so the ground and the sea come
 // last), and the depth test spares the fragments they hide; the sea has a program of its own, so
-// solids do not pay for its waves.
+// solids do not pay for its waves. The sea is drawn only over the rows the quay's boxes do not hide
+// (SeaRows): multisampled, the rasterizer shades a fragment that fails the depth test as fully as one
+// it keeps.
 
 #include "platform/render/CameraView.h"
 #include "platform/render/Frustum.h"
@@ -15,6 +17,7 @@
 #include "platform/render/Lighting.h"
 #include "platform/render/MeshCache.h"
 #include "platform/render/SceneWalk.h"
+#include "platform/render/SeaRows.h"
 #include "platform/render/ShadowCache.h"
 #include "platform/render/ShadowMap.h"
 
@@ -78,6 +81,8 @@ private:
         bool shadows;
         bool haze;
         bool cullBackFaces;
+        // The sea is left out of the rows the solids hide.
+        bool trimSea;
         float time;
     };
     // The lit shapes of a walk (their meshes looked up), opaque ones first; returns how many were drawn.
@@ -104,14 +109,19 @@ private:
     void Prepare(Order order);
     // Draws the casters of one use into the bound shadow map.
     void DrawCasters(ShadowCache::Use use);
-    // Draws the batches with `solid`'s program, the sea's with `sea`'s.
-    void DrawBatches(const GlProgram& solid, const GlProgram& sea);
+    // Works out the rows the sea may show in from the pending opaque shapes; false when it may show
+    // anywhere.
+    bool FindSeaRows(const CameraView& view);
+    // Draws the batches with `solid`'s program, the sea's with `sea`'s (over `seaRuns` when given).
+    void DrawBatches(const GlProgram& solid, const GlProgram& sea,
+                     const std::vector<SeaRows::Run>* seaRuns = nullptr);
 
     GlProgram meshProgram;
     GlProgram seaProgram;
     GlProgram depthProgram;
     ShadowMap shadowMap;
     ShadowCache shadowCache;
+    SeaRows seaRows;
     // The frame's casters in the sun's view, in the order given to the cache.
     std::vector<Pending> casters;
     // The map the lit pass samples: the still map itself when nothing moves.
