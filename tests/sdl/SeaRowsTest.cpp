@@ -171,7 +171,9 @@ TEST_P(SeaRowsCases, HidesOnlyRowsWhoseEverySampleIsOnANearerTopFace) {
         EXPECT_TRUE(cast[r]) << "row " << r << " has a sample the sea would reach";
     }
     EXPECT_EQ(found, rows.HiddenRows());
-    if (c.finds == Finds::None) EXPECT_EQ(found, 0);
+    if (c.finds == Finds::None) {
+        EXPECT_EQ(found, 0);
+    }
     if (c.finds != Finds::Some) return;
     // Rows a tenth of a unit inside the faces are all found, but for a few the runs join again.
     const std::vector<bool> clear = RowsCastHidden(c.view, c.boxes, c.seaTop, 0.1f);
