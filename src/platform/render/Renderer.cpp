@@ -69,6 +69,8 @@ bool Renderer::UploadFonts(std::string& error) {
 bool Renderer::Init(std::string& error, bool multisample) {
     ready = false;
     multisampled = multisample;
+    // Read while the programs are built and the first frame's scene is drawn.
+    ui.ReadSpritesAhead();
     if (!UploadFonts(error) || !scene.Init(error) || !ui.Init(error)) return false;
     if (multisampled && !target.Init(error)) return false;
     // Every program the first frame draws with is linked: the driver may let go of its compiler's
@@ -88,6 +90,7 @@ void Renderer::Draw(int width, int height) {
         billboards.Ready();
         glReleaseShaderCompiler();
         billboardsSettled = true;
+        ui.DropSpritesReadAhead();
     }
     ++frame;
     if (atlas.Dirty()) UploadAtlas(atlas, atlasTexture);
@@ -128,8 +131,8 @@ void Renderer::DrawFrame(int width, int height) {
         scene.DrawSolids(walk, view, light, static_cast<float>(Time::unscaledTime), frame);
         billboards.Draw(walk, view, atlas, atlasTexture);
     }
-    // The first frame reads its sprites before the UI draws: the scene so far goes to the rasterizer
-    // first, which otherwise takes it only at the UI's first draw.
+    // The first frame gives its sprites to GL before the UI draws: the scene so far goes to the
+    // rasterizer first, which otherwise takes it only at the UI's first draw.
     if (frame == 1) glFlush();
     ui.Draw(atlas, atlasTexture, width, height, frame);
 }

@@ -42,7 +42,8 @@ public:
     // changes the content root meanwhile; Init calls it when nobody did.
     bool PrepareFonts(std::string& error);
     // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail (the
-    // particles' and world texts' programs are built when first needed, or after the first frame). With
+    // particles' and world texts' programs are built when first needed, or after the first frame). The
+    // sprites of the current UI are read on a thread meanwhile, for the first frame. With
     // `multisample` (the context must have MultisampleTarget::Supported), frames are drawn with four
     // samples a pixel into a target of the renderer's own, for a window whose framebuffer has one.
     bool Init(std::string& error, bool multisample = false);
