@@ -46,16 +46,21 @@ void TextureCache::Clear() {
 
 void TextureCache::ReadAhead(std::vector<SpritePtr> sprites) {
     DropReadAhead();
+#ifdef __EMSCRIPTEN__
+    // The browser build has one thread: sprites are read when first drawn.
+    (void)sprites;
+#else
     for (SpritePtr& sprite : sprites) {
         if (!sprite || textures.contains(sprite.get()) || aheadAt.contains(sprite.get())) continue;
         aheadAt.emplace(sprite.get(), ahead.size());
         ahead.push_back({std::move(sprite), false, {}, {}});
     }
     if (ahead.empty()) return;
-    reader = std::jthread([this] {
+    reader = std::thread([this] {
         for (Pixels& pixels : ahead)
             Read(pixels);
     });
+#endif
 }
 
 void TextureCache::DropReadAhead() {

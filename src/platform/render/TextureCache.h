@@ -58,8 +58,8 @@ private:
     std::vector<uint8_t> mipLevels[2];
     std::vector<Pixels> ahead;
     std::unordered_map<const Sprite*, size_t> aheadAt;
-    // Writes `ahead` until joined; destroyed (joined) before it.
-    std::jthread reader;
+    // Writes `ahead` until joined (by DropReadAhead at the latest, which the destructor calls).
+    std::thread reader;
 };
 
 } // namespace qs::render
