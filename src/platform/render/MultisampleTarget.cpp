@@ -103,9 +103,9 @@ void MultisampleTarget::Resolve() {
 }
 
 void MultisampleTarget::Prepare() {
-#ifndef __EMSCRIPTEN__
     if (prepared || fbo == 0) return;
     prepared = true;
+#ifndef __EMSCRIPTEN__
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The scissor is no part of the driver's state for a draw, so the resolve finds it built.
     glEnable(GL_SCISSOR_TEST);
