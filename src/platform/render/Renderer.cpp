@@ -69,8 +69,6 @@ bool Renderer::UploadFonts(std::string& error) {
 bool Renderer::Init(std::string& error, bool multisample) {
     ready = false;
     multisampled = multisample;
-    // Read while the programs are built and the first frame's scene is drawn.
-    ui.ReadSpritesAhead();
     if (!UploadFonts(error) || !scene.Init(error) || !ui.Init(error)) return false;
     if (multisampled && !target.Init(error)) return false;
     // Every program the first frame draws with is linked: the driver may let go of its compiler's
@@ -92,6 +90,8 @@ void Renderer::Draw(int width, int height) {
         billboardsSettled = true;
         ui.DropSpritesReadAhead();
     }
+    // The UI as the game's first frame left it: its sprites are read while the scene is drawn.
+    if (frame == 0) ui.ReadSpritesAhead();
     ++frame;
     if (atlas.Dirty()) UploadAtlas(atlas, atlasTexture);
     DrawFrame(width, height);

@@ -42,13 +42,13 @@ public:
     // changes the content root meanwhile; Init calls it when nobody did.
     bool PrepareFonts(std::string& error);
     // Needs a current GL ES 3 context; false with `error` set when a shader or the fonts fail (the
-    // particles' and world texts' programs are built when first needed, or after the first frame). The
-    // sprites of the current UI are read on a thread meanwhile, for the first frame. With
+    // particles' and world texts' programs are built when first needed, or after the first frame). With
     // `multisample` (the context must have MultisampleTarget::Supported), frames are drawn with four
     // samples a pixel into a target of the renderer's own, for a window whose framebuffer has one.
     bool Init(std::string& error, bool multisample = false);
     // Draws the current scene and UI into framebuffer 0 of `width` x `height` pixels, or into the
-    // multisampled target.
+    // multisampled target. The first time, the UI's sprites are read on a thread while the scene is
+    // drawn.
     void Draw(int width, int height);
     // Puts the frame drawn last into framebuffer 0, resolving the target's samples, as a driver does
     // with a multisampled window when it shows the frame or reads its pixels: a window calls it before

@@ -44,11 +44,10 @@ public:
     // Draws into the bound framebuffer of `width` x `height` pixels.
     void Draw(const FontAtlas& atlas, GLuint atlasTexture, int width, int height, uint64_t frame);
 
-    // Starts reading the sprites of the active canvases' images on a thread, for the first Draw; what
+    // Starts reading the sprites of the active canvases' images on a thread, for the next Draw; what
     // that Draw did not show is dropped by DropSpritesReadAhead.
     void ReadSpritesAhead();
     void DropSpritesReadAhead() { textures.DropReadAhead(); }
-    const TextureCache& Textures() const { return textures; }
 
     const UiBatch& Batch() const { return batch; }
     size_t DrawCalls() const { return drawCalls; }
