@@ -150,3 +150,45 @@ TEST_F(MultisampleTargetTest, ResolvesAsTheDriverDoes) {
 }
 
 } // namespace
+
+// Prepare runs the resolve once with nothing to write: the window's framebuffer keeps its pixels, the
+// target stays bound for the frame, and what is drawn next resolves as before.
+TEST_F(MultisampleTargetTest, PrepareWritesNothingAndLeavesTheTargetBound) {
+    constexpr int W = 48, H = 32;
+    std::string error;
+    MultisampleTarget target;
+    ASSERT_TRUE(target.Init(error)) << error;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, W, H);
+    glClearColor(0.8f, 0.1f, 0.3f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<uint8_t> window = Read(W, H);
+
+    target.Begin(W, H);
+    // What the target holds before a frame is drawn into it must not reach the window.
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    target.Prepare();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), target.framebuffer());
+    GLint scissor = 1;
+    glGetIntegerv(GL_SCISSOR_TEST, &scissor);
+    EXPECT_EQ(scissor, GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::vector<uint8_t> after = Read(W, H);
+    for (size_t i = 0; i < window.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            ASSERT_EQ(after[i + c], window[i + c]) << "pixel " << i / 4 << " channel " << c;
+
+    target.Begin(W, H);
+    glViewport(0, 0, W, H);
+    Draw({{{-0.9f, -0.8f, 0.7f, -0.3f, -0.2f, 0.95f}, {1.0f, 0.3f, 0.1f, 0.7f}}});
+    const std::vector<uint8_t> expected = DriverResolve(target, W, H);
+    target.Resolve();
+    const std::vector<uint8_t> resolved = Read(W, H);
+    for (size_t i = 0; i < expected.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            ASSERT_EQ(resolved[i + c], expected[i + c]) << "pixel " << i / 4 << " channel " << c;
+}

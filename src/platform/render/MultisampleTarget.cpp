@@ -97,12 +97,33 @@ void MultisampleTarget::Resolve() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // Nothing drawn yet.
     if (fbo == 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    DrawResolve();
+#endif
+}
+
+void MultisampleTarget::Prepare() {
+    if (prepared || fbo == 0) return;
+    prepared = true;
+#ifndef __EMSCRIPTEN__
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The scissor is no part of the driver's state for a draw, so the resolve finds it built.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    DrawResolve();
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+#endif
+}
+
+void MultisampleTarget::DrawResolve() {
+#ifndef __EMSCRIPTEN__
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);

@@ -25,10 +25,17 @@ public:
     void Begin(int width, int height);
     // Writes the average of each pixel's samples into framebuffer 0; leaves it bound.
     void Resolve();
+    // The first time, while the target is bound: a resolve that the scissor cuts to nothing, so that the
+    // driver builds its state for the resolve now rather than in the frame's last step, while its
+    // rasterizer works through what was drawn so far (which the change of framebuffer hands to it).
+    // Leaves the target bound, the scissor test off and texture unit 0 active.
+    void Prepare();
     GLuint framebuffer() const { return fbo; }
 
 private:
     void Release();
+    // The resolve's draw over the viewport, into the bound framebuffer.
+    void DrawResolve();
 
     GlProgram program;
     GLint colorAt = -1;
@@ -38,6 +45,7 @@ private:
     GLuint depthStencil = 0;
     int width = 0;
     int height = 0;
+    bool prepared = false;
 };
 
 } // namespace qs::render

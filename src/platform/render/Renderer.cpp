@@ -88,7 +88,10 @@ void Renderer::Draw(int width, int height) {
         billboards.Ready();
         glReleaseShaderCompiler();
         billboardsSettled = true;
+        ui.DropSpritesReadAhead();
     }
+    // The UI as the game's first frame left it: its sprites are read while the scene is drawn.
+    if (frame == 0) ui.ReadSpritesAhead();
     ++frame;
     if (atlas.Dirty()) UploadAtlas(atlas, atlasTexture);
     DrawFrame(width, height);
@@ -103,12 +106,17 @@ void Renderer::Draw(int width, int height) {
 
 void Renderer::DrawFrame(int width, int height) {
     walk.Collect(Scene::Current());
-    if (multisampled) target.Begin(width, height);
     const Camera* camera = Camera::main();
     CameraView view;
     if (camera != nullptr) {
         view = CameraView::Of(*camera, width, height);
         scene.DrawShadows(walk, view, light, frame);
+    }
+    // While the rasterizer's threads draw the shadow map: the target's storage is made (some 16 MB of
+    // fresh memory, which the driver clears) and, the first time, the driver's state for the resolve.
+    if (multisampled) {
+        target.Begin(width, height);
+        target.Prepare();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? target.framebuffer() : 0);
     glViewport(0, 0, width, height);
@@ -123,6 +131,9 @@ void Renderer::DrawFrame(int width, int height) {
         scene.DrawSolids(walk, view, light, static_cast<float>(Time::unscaledTime), frame);
         billboards.Draw(walk, view, atlas, atlasTexture);
     }
+    // The first frame gives its sprites to GL before the UI draws: the scene so far goes to the
+    // rasterizer first, which otherwise takes it only at the UI's first draw.
+    if (frame == 1) glFlush();
     ui.Draw(atlas, atlasTexture, width, height, frame);
 }
 

@@ -47,7 +47,8 @@ public:
     // samples a pixel into a target of the renderer's own, for a window whose framebuffer has one.
     bool Init(std::string& error, bool multisample = false);
     // Draws the current scene and UI into framebuffer 0 of `width` x `height` pixels, or into the
-    // multisampled target.
+    // multisampled target. The first time, the UI's sprites are read on a thread while the scene is
+    // drawn.
     void Draw(int width, int height);
     // Puts the frame drawn last into framebuffer 0, resolving the target's samples, as a driver does
     // with a multisampled window when it shows the frame or reads its pixels: a window calls it before

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace qs::render {
 namespace {
@@ -261,6 +262,25 @@ void UiPass::Walk(const GameObject& go, const Clip& clip, bool groupRoot) {
         UiState pop{0, clip.scissor, inner.stencilLevel, UiWrite::StencilDecrement};
         DrawImage(*maskImage, place, Color::White(), {}, 1.0f, pop);
     }
+}
+
+void UiPass::CollectSprites(const GameObject& go, bool groupRoot, std::vector<SpritePtr>& out) {
+    if (go.IsDestroyed() || !go.activeInHierarchy()) return;
+    const RectTransform* rt = RectTransform::Of(go);
+    if (rt == nullptr) return;
+    if (!groupRoot && Active(rt->ownCanvas())) return;
+    if (const auto* image = dynamic_cast<const Image*>(rt->graphic()); Active(image))
+        if (const SpritePtr& sprite = sprites.Resolve(*image)) out.push_back(sprite);
+    const Transform& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        CollectSprites(t.GetChild(i)->gameObject(), false, out);
+}
+
+void UiPass::ReadSpritesAhead() {
+    std::vector<SpritePtr> found;
+    for (const Canvas* canvas : Canvas::Active())
+        CollectSprites(canvas->gameObject(), true, found);
+    textures.ReadAhead(std::move(found));
 }
 
 void UiPass::DrawModels(const GameObject& root, const Clip& clip) {

@@ -21,6 +21,7 @@
 #include "platform/render/UiBatch.h"
 
 #include <string>
+#include <vector>
 
 namespace qs {
 class GameObject;
@@ -43,6 +44,11 @@ public:
     // Draws into the bound framebuffer of `width` x `height` pixels.
     void Draw(const FontAtlas& atlas, GLuint atlasTexture, int width, int height, uint64_t frame);
 
+    // Starts reading the sprites of the active canvases' images on a thread, for the next Draw; what
+    // that Draw did not show is dropped by DropSpritesReadAhead.
+    void ReadSpritesAhead();
+    void DropSpritesReadAhead() { textures.DropReadAhead(); }
+
     const UiBatch& Batch() const { return batch; }
     size_t DrawCalls() const { return drawCalls; }
 
@@ -60,6 +66,8 @@ private:
         float unit;
     };
     void Walk(const GameObject& go, const Clip& clip, bool groupRoot);
+    // The sprites of the images Walk would reach from `go`.
+    void CollectSprites(const GameObject& go, bool groupRoot, std::vector<SpritePtr>& out);
     void DrawModels(const GameObject& root, const Clip& clip);
     // The GL state the UI's quads draw with.
     void BeginState();
