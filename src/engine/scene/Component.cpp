@@ -36,4 +36,8 @@ bool Component::LoadFields(const nlohmann::json&, std::string&) {
     return true;
 }
 
+bool Component::ReadFieldsText(JsonCursor&) {
+    return false;
+}
+
 } // namespace qs
