@@ -288,8 +288,8 @@ TEST_F(ContentTemplate, ASceneFileMakesItsRootsInOrderOrNothingWhenMalformed) {
 }
 
 // Shapes read their fields straight from the text where they are sure of them, and leave the rest
-// to their JSON; either way the shape (or the error) is the one the JSON gives, and every copy after
-// the first, which reads the text again, has the same values.
+// to their JSON; either way the shape (or the error) is the one the JSON gives, and every copy has
+// the same values.
 TEST_F(ContentTemplate, ShapesReadFromTheTextAsFromTheirJson) {
     qs::RegisterVisualComponents();
     struct Case {
@@ -348,15 +348,18 @@ TEST_F(ContentTemplate, ShapesReadFromTheTextAsFromTheirJson) {
         EXPECT_EQ(!shape.text.empty(), c.fromText) << c.entry;
         EXPECT_TRUE(SameTemplateNode(read.value->root, parsed.value->root)) << c.entry;
 
-        GameObject* first = qs::Instantiate(read.value, nullptr);
-        GameObject* second = qs::Instantiate(read.value, nullptr);
-        const auto* a = first->transform().Find("B")->gameObject().GetComponent<qs::Shape>();
-        const auto* b = second->transform().Find("B")->gameObject().GetComponent<qs::Shape>();
-        ASSERT_NE(a, nullptr) << c.entry;
-        ASSERT_NE(b, nullptr) << c.entry;
-        EXPECT_NE(a, b);
-        EXPECT_TRUE(SameLoadedShape(a, b)) << c.entry;
-        GameObject::Destroy(first);
-        GameObject::Destroy(second);
+        // The first copy takes the shape the template was read with; of one read from the text, the
+        // second copy reads the text again and the third copies what the second read.
+        std::vector<GameObject*> copies;
+        std::vector<const qs::Shape*> shapes;
+        for (int i = 0; i < 3; ++i) {
+            copies.push_back(qs::Instantiate(read.value, nullptr));
+            shapes.push_back(copies.back()->transform().Find("B")->gameObject().GetComponent<qs::Shape>());
+            ASSERT_NE(shapes.back(), nullptr) << c.entry;
+        }
+        EXPECT_NE(shapes[1], shapes[2]);
+        EXPECT_TRUE(SameLoadedShape(shapes[0], shapes[1])) << c.entry;
+        EXPECT_TRUE(SameLoadedShape(shapes[0], shapes[2])) << c.entry;
+        for (GameObject* copy : copies) GameObject::Destroy(copy);
     }
 }

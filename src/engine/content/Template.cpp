@@ -212,10 +212,17 @@ void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
     t.SetLocalScale(node.scale);
     for (const auto& desc : node.components) {
         std::unique_ptr<Component> c = std::move(desc.loaded);
+        if (!c && desc.model) c = desc.model->CopyFields();
         if (!c && !desc.text.empty()) {
             JsonCursor in(desc.text);
             std::string typeName;
             c = ReadEntryText(in, typeName);
+            // The copies after this one copy it, where the type can.
+            if (c && !desc.model)
+                if (auto copy = c->CopyFields()) {
+                    desc.model = std::move(c);
+                    c = std::move(copy);
+                }
         }
         if (!c) {
             c = ComponentRegistry::Create(desc.type);

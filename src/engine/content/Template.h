@@ -30,6 +30,8 @@ public:
     // The component that checked the fields when the template was read, loaded from them: the
     // template's first copy takes it instead of loading the same fields again.
     mutable std::unique_ptr<Component> loaded;
+    // Read again from the text for the copies after the first, where its type copies its fields.
+    mutable std::unique_ptr<Component> model;
 
     // The fields as JSON, without the type; made from the text when first asked for.
     const nlohmann::json& Fields() const;

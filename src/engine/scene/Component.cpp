@@ -40,4 +40,8 @@ bool Component::ReadFieldsText(JsonCursor&) {
     return false;
 }
 
+std::unique_ptr<Component> Component::CopyFields() const {
+    return nullptr;
+}
+
 } // namespace qs

@@ -13,6 +13,7 @@
 #include "engine/scene/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -56,6 +57,9 @@ public:
     // values LoadFields gives; anything else (a repeated or unknown field, a value out of range)
     // returns false, and the entry is loaded again from its JSON, which names what is wrong.
     virtual bool ReadFieldsText(JsonCursor& in);
+    // A new component of the same type holding what LoadFields read into this one, for a type whose
+    // fields are plain values; nothing for the others. Only for a component not yet on an object.
+    virtual std::unique_ptr<Component> CopyFields() const;
 
 protected:
     virtual void Awake() {}

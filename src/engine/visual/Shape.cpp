@@ -106,6 +106,19 @@ bool Shape::ReadFieldsText(JsonCursor& in) {
     return size.x >= 0 && size.y >= 0 && size.z >= 0 && (kind != ShapeKind::Hull || profile.size() >= 3);
 }
 
+std::unique_ptr<Component> Shape::CopyFields() const {
+    auto copy = std::make_unique<Shape>();
+    copy->kind = kind;
+    copy->size = size;
+    copy->color = color;
+    copy->smooth = smooth;
+    copy->offset = offset;
+    copy->segments = segments;
+    copy->profile = profile;
+    copy->castShadow = castShadow;
+    return copy;
+}
+
 bool Text3D::LoadFields(const nlohmann::json& fields, std::string& error) {
     FieldReader r(fields, error);
     r.String("text", text)

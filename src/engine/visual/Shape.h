@@ -33,6 +33,7 @@ public:
     bool LoadFields(const nlohmann::json& fields, std::string& error) override;
     // A template holds hundreds of shapes, so they read their fields straight from the text.
     bool ReadFieldsText(JsonCursor& in) override;
+    std::unique_ptr<Component> CopyFields() const override;
 
     ShapeKind kind = ShapeKind::Box;
     // Extent along x, y and z (a cylinder's diameter is x and z, its height y).
