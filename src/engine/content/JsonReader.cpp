@@ -92,6 +92,11 @@ bool JsonCursor::Floats(float* out, int count) {
 }
 
 void JsonCursor::SkipSpaceRun() {
+    // The space after a comma or a colon, most of all.
+    if (end - p >= 2 && p[0] == ' ' && static_cast<unsigned char>(p[1]) > ' ') {
+        ++p;
+        return;
+    }
     while (p != end) {
         if (*p == ' ')
             p = SpaceRunEnd(p, end);
