@@ -215,17 +215,6 @@ bool JsonCursor::Array(nlohmann::json& out, int depth) {
 
 // ASCII strings with the short escapes only; \u escapes and other bytes go to nlohmann's parser,
 // which checks their UTF-8 and surrogate pairs.
-bool JsonCursor::PlainString(std::string_view& out) {
-    SkipSpace();
-    if (p == end || *p != '"') return false;
-    const char* start = p + 1;
-    const char* stop = PlainRunEnd(start, end);
-    if (stop == end || *stop != '"') return false;
-    out = std::string_view(start, static_cast<size_t>(stop - start));
-    p = stop + 1;
-    return true;
-}
-
 bool JsonCursor::String(std::string& out) {
     SkipSpace();
     if (p == end || *p != '"') return false;
@@ -254,6 +243,17 @@ bool JsonCursor::String(std::string& out) {
         out.append(start, p);
     }
     ++p;
+    return true;
+}
+
+bool JsonCursor::PlainString(std::string_view& out) {
+    SkipSpace();
+    if (p == end || *p != '"') return false;
+    const char* start = p + 1;
+    const char* stop = PlainRunEnd(start, end);
+    if (stop == end || *stop != '"') return false;
+    out = std::string_view(start, static_cast<size_t>(stop - start));
+    p = stop + 1;
     return true;
 }
 

@@ -182,7 +182,7 @@ bool ReadNode(JsonCursor& in, TemplateNode& node, int depth) {
                     continue;
                 }
                 nlohmann::json c;
-                if (!in.Value(c, depth + 1) || !AddComponent(c, node, unused, unused)) return false;
+                if (!in.Value(c, depth + 1) || !AddComponent(c, node, std::string(), unused)) return false;
             } while (in.Take(','));
             if (!in.Take(']')) return false;
             break;

@@ -24,13 +24,14 @@ public:
     static ComponentDesc OfText(std::string type, std::string_view text, std::unique_ptr<Component> loaded);
 
     std::string type;
-    // The entry's text, kept where its component reads it directly (copies read it again); empty for
-    // an entry read as JSON.
+    // The entry's text, kept where its component reads it directly (the second copy reads it again);
+    // empty for an entry read as JSON.
     std::string text;
     // The component that checked the fields when the template was read, loaded from them: the
     // template's first copy takes it instead of loading the same fields again.
     mutable std::unique_ptr<Component> loaded;
-    // Read again from the text for the copies after the first, where its type copies its fields.
+    // What the second copy read from the text, where the type copies its fields: the copies after it
+    // copy this one.
     mutable std::unique_ptr<Component> model;
 
     // The fields as JSON, without the type; made from the text when first asked for.
