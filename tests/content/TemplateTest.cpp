@@ -363,3 +363,34 @@ TEST_F(ContentTemplate, ShapesReadFromTheTextAsFromTheirJson) {
         for (GameObject* copy : copies) GameObject::Destroy(copy);
     }
 }
+
+namespace {
+
+// Counts its makings and endings: a template's reading must make one per entry and end none, since
+// some components reach the game's systems when they go.
+class CountedProbe : public qs::Component {
+    QS_COMPONENT(CountedProbe)
+
+public:
+    CountedProbe() { ++made; }
+    ~CountedProbe() override { ++ended; }
+    static inline int made = 0;
+    static inline int ended = 0;
+};
+
+} // namespace
+
+TEST_F(ContentTemplate, ReadingATemplateMakesOneComponentPerEntryBesideShapes) {
+    qs::RegisterVisualComponents();
+    qs::ComponentRegistry::Register<CountedProbe>();
+    TempContentRoot root;
+    root.Write("Prefab/Case.json", R"({"name": "A", "components": [{"type": "CountedProbe"},
+        {"type": "Shape", "size": [1, 2, 3]}], "children": [{"name": "B", "components": [
+        {"type": "Shape", "color": "#FFFFFF"}, {"type": "CountedProbe"}]}]})");
+    CountedProbe::made = CountedProbe::ended = 0;
+    qs::TemplateLoad read = qs::LoadTemplate("Prefab/Case");
+    ASSERT_EQ(read.status, qs::TemplateStatus::Ok) << read.error;
+    EXPECT_EQ(CountedProbe::made, 2);
+    EXPECT_EQ(CountedProbe::ended, 0);
+    EXPECT_FALSE(read.value->root.components[1].text.empty()) << "the shape was read from the text";
+}

@@ -60,7 +60,7 @@ std::unique_ptr<Component> ReadEntryText(JsonCursor& in, std::string& typeName) 
     std::unique_ptr<Component> c;
     if (in.Take('{') && in.PlainString(key) && key == "type" && in.Take(':') && in.PlainString(type)) {
         typeName.assign(type);
-        c = ComponentRegistry::Create(type);
+        c = ComponentRegistry::CreateTextReader(type);
     }
     if (c && c->ReadFieldsText(in) && in.Take('}')) return c;
     in.Rewind(start);

@@ -32,6 +32,7 @@ public:
     //  "offset": [0,0,0], "segments": 16, "profile": [[x,y], ...]}
     bool LoadFields(const nlohmann::json& fields, std::string& error) override;
     // A template holds hundreds of shapes, so they read their fields straight from the text.
+    static constexpr bool READS_TEXT = true;
     bool ReadFieldsText(JsonCursor& in) override;
     std::unique_ptr<Component> CopyFields() const override;
 
