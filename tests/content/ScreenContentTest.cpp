@@ -193,8 +193,8 @@ const qs::ComponentDesc* FindComponent(const qs::TemplateNode& node, const std::
 void Collect(const qs::TemplateNode& node, std::set<std::string>& types, std::set<std::string>& colors) {
     for (const qs::ComponentDesc& c : node.components) {
         types.insert(c.type);
-        if (c.type == "Shape" && c.fields.contains("color"))
-            colors.insert(c.fields["color"].get<std::string>());
+        if (c.type == "Shape" && c.Fields().contains("color"))
+            colors.insert(c.Fields()["color"].get<std::string>());
     }
     for (const qs::TemplateNode& child : node.children)
         Collect(child, types, colors);
@@ -462,7 +462,7 @@ TEST_F(ScreenContent, WindowsCarryTheirLayerAnimationAndMask) {
         auto* read = dynamic_cast<WindowInfo*>(made.get());
         ASSERT_NE(read, nullptr);
         std::string error;
-        ASSERT_TRUE(read->LoadFields(desc->fields, error)) << error;
+        ASSERT_TRUE(read->LoadFields(desc->Fields(), error)) << error;
         const WindowInfo& info = *read;
         EXPECT_EQ(info.windowType, c.type);
         EXPECT_EQ(info.group, c.group);
@@ -487,7 +487,7 @@ TEST_F(ScreenContent, TheUpgradeBarHoldsExactlyTheThreeUpgradesInTheirOrder) {
     for (const std::string& u : UPGRADES) {
         const qs::ComponentDesc* face = FindComponent(*FindNode(*bottom, u + "/btn"), "Image");
         ASSERT_NE(face, nullptr) << u;
-        EXPECT_EQ(face->fields.value("color", "#FFFFFF"), "#FFFFFF") << u;
+        EXPECT_EQ(face->Fields().value("color", "#FFFFFF"), "#FFFFFF") << u;
     }
 }
 
@@ -791,7 +791,7 @@ TEST_F(ScreenContent, TheMapHoldsOneCardPerPortWithItsPictureAndTheButtonsParts)
     ASSERT_EQ(list->children.size(), PORT_PICTURES.size());
     auto sprite = [](const qs::TemplateNode& node) {
         const qs::ComponentDesc* image = FindComponent(node, "Image");
-        return image != nullptr ? image->fields.value("sprite", std::string()) : std::string();
+        return image != nullptr ? image->Fields().value("sprite", std::string()) : std::string();
     };
     // Where the images of a sprite lie below `node`, as paths.
     std::function<void(const qs::TemplateNode&, const std::string&, const std::string&,
@@ -821,10 +821,10 @@ TEST_F(ScreenContent, TheMapHoldsOneCardPerPortWithItsPictureAndTheButtonsParts)
         for (const std::string& coin : coins)
             EXPECT_TRUE(coin.starts_with("btnUnlock/txtCount/")) << coin << " stays when the price goes";
         const qs::TemplateNode& face = *FindNode(card, "btnUnlock");
-        EXPECT_TRUE(FindComponent(face, "Image")->fields.value("raycastTarget", true))
+        EXPECT_TRUE(FindComponent(face, "Image")->Fields().value("raycastTarget", true))
             << "the face takes the press";
         // The code colours the shadow under the face; one that lies under the face shows nothing.
-        const nlohmann::json& shade = FindComponent(face, "Shadow")->fields;
+        const nlohmann::json& shade = FindComponent(face, "Shadow")->Fields();
         ASSERT_TRUE(shade.contains("effectDistance"));
         EXPECT_LE(shade["effectDistance"][1].get<float>(), -4);
     }
@@ -838,7 +838,7 @@ const std::vector<std::string> REWARD_BUTTONS = {"Root/BG/btnCollect", "Root/BG/
 // The sprites of the images at or below `node`.
 void Sprites(const qs::TemplateNode& node, std::set<std::string>& out) {
     if (const qs::ComponentDesc* image = FindComponent(node, "Image"))
-        if (image->fields.contains("sprite")) out.insert(image->fields["sprite"].get<std::string>());
+        if (image->Fields().contains("sprite")) out.insert(image->Fields()["sprite"].get<std::string>());
     for (const qs::TemplateNode& c : node.children)
         Sprites(c, out);
 }

@@ -286,3 +286,111 @@ TEST_F(ContentTemplate, ASceneFileMakesItsRootsInOrderOrNothingWhenMalformed) {
     EXPECT_EQ(roots[1]->name(), "Camera");
     EXPECT_TRUE(Near(roots[1]->transform().position(), {0, 5, 0}));
 }
+
+// Shapes read their fields straight from the text where they are sure of them, and leave the rest
+// to their JSON; either way the shape (or the error) is the one the JSON gives, and every copy has
+// the same values.
+TEST_F(ContentTemplate, ShapesReadFromTheTextAsFromTheirJson) {
+    qs::RegisterVisualComponents();
+    struct Case {
+        const char* entry;
+        bool fromText; // read straight from the text, not from its JSON
+    };
+    const Case cases[] = {
+        {R"({"type": "Shape", "shape": "box", "size": [2, 0.25, 1e1], "color": "#8D8F94"})", true},
+        {R"({"type": "Shape"})", true},
+        {R"({"type": "Shape", "castShadow": false, "smooth": true, "shape": "cylinder", "segments": 24})", true},
+        {R"({"type": "Shape", "color": "#10203040", "alpha": 0.5})", true},
+        {R"({"type": "Shape", "alpha": 0.5, "color": "#10203040"})", true},
+        {R"({"type": "Shape", "alpha": 0.25, "color": "#102030"})", true},
+        {R"({"type": "Shape", "color": "#10203080"})", true},
+        {R"({"type": "Shape", "alpha": 1, "offset": [-1, 0.1000000000000000055511151231257827, 3]})", true},
+        {R"({"type": "Shape", "shape": "hull", "profile": [[0, 0], [1, 0], [0.5, 2]], "size": [3, 1, 8]})", true},
+        {R"({"type": "Shape", "profile": []})", true},
+        {R"( { "type" : "Shape" , "shape" : "sphere" , "size" : [ 1 , 2 , 3 ] } )", true},
+        {R"({"type": "Shape", "segments": 3, "size": [0, -0.0, 0]})", true},
+        {R"({"type": "Shape", "segments": 64, "shape": "we\u0064ge"})", false},
+        {R"({"type": "Shape", "shape": "hull", "profile": [[0, 0], [1, 0]]})", false},
+        {R"({"type": "Shape", "shape": "hull"})", false},
+        {R"({"type": "Shape", "size": [1, -1, 1]})", false},
+        {R"({"type": "Shape", "size": [1, 1]})", false},
+        {R"({"type": "Shape", "size": [1, "1", 1]})", false},
+        {R"({"type": "Shape", "segments": 2})", false},
+        {R"({"type": "Shape", "segments": 65})", false},
+        {R"({"type": "Shape", "segments": 16.0})", false},
+        {R"({"type": "Shape", "alpha": 1.5})", false},
+        {R"({"type": "Shape", "alpha": "1"})", false},
+        {R"({"type": "Shape", "color": "red"})", false},
+        {R"({"type": "Shape", "shape": "pyramid"})", false},
+        {R"({"type": "Shape", "smooth": 1})", false},
+        {R"({"type": "Shape", "colour": "#FFFFFF"})", false},
+        {R"({"type": "Shape", "enabled": false})", false},
+        {R"({"type": "Shape", "size": [1, 1, 1], "size": [2, 2, 2]})", false},
+        {R"({"type": "Shape", "type": "Shape"})", false},
+        {R"({"shape": "cone", "type": "Shape"})", false},
+        {R"({"type": "Shape", "profile": [[0, 0], [1]]})", false},
+        {R"({"type": "Shape", "profile": {"x": 1}})", false},
+    };
+    TempContentRoot root;
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"name": "A", "children": [{"name": "B", "components": [)") +
+                                 c.entry + R"(, {"type": "FieldProbe", "value": 1}]}]})";
+        root.Write("Prefab/Case.json", text);
+        qs::TemplateLoad read = qs::LoadTemplate("Prefab/Case");
+        qs::TemplateLoad parsed = qs::ParseTemplate(json::parse(text), "Prefab/Case");
+        ASSERT_EQ(read.status, parsed.status) << c.entry << ": " << read.error;
+        EXPECT_EQ(read.error, parsed.error) << c.entry;
+        if (read.status != qs::TemplateStatus::Ok) {
+            EXPECT_FALSE(c.fromText) << c.entry << ": " << read.error;
+            continue;
+        }
+        const qs::ComponentDesc& shape = read.value->root.children[0].components[0];
+        EXPECT_EQ(!shape.text.empty(), c.fromText) << c.entry;
+        EXPECT_TRUE(SameTemplateNode(read.value->root, parsed.value->root)) << c.entry;
+
+        // The first copy takes the shape the template was read with; of one read from the text, the
+        // second copy reads the text again and the third copies what the second read.
+        std::vector<GameObject*> copies;
+        std::vector<const qs::Shape*> shapes;
+        for (int i = 0; i < 3; ++i) {
+            copies.push_back(qs::Instantiate(read.value, nullptr));
+            shapes.push_back(copies.back()->transform().Find("B")->gameObject().GetComponent<qs::Shape>());
+            ASSERT_NE(shapes.back(), nullptr) << c.entry;
+        }
+        EXPECT_NE(shapes[1], shapes[2]);
+        EXPECT_TRUE(SameLoadedShape(shapes[0], shapes[1])) << c.entry;
+        EXPECT_TRUE(SameLoadedShape(shapes[0], shapes[2])) << c.entry;
+        for (GameObject* copy : copies) GameObject::Destroy(copy);
+    }
+}
+
+namespace {
+
+// Counts its makings and endings: a template's reading must make one per entry and end none, since
+// some components reach the game's systems when they go.
+class CountedProbe : public qs::Component {
+    QS_COMPONENT(CountedProbe)
+
+public:
+    CountedProbe() { ++made; }
+    ~CountedProbe() override { ++ended; }
+    static inline int made = 0;
+    static inline int ended = 0;
+};
+
+} // namespace
+
+TEST_F(ContentTemplate, ReadingATemplateMakesOneComponentPerEntryBesideShapes) {
+    qs::RegisterVisualComponents();
+    qs::ComponentRegistry::Register<CountedProbe>();
+    TempContentRoot root;
+    root.Write("Prefab/Case.json", R"({"name": "A", "components": [{"type": "CountedProbe"},
+        {"type": "Shape", "size": [1, 2, 3]}], "children": [{"name": "B", "components": [
+        {"type": "Shape", "color": "#FFFFFF"}, {"type": "CountedProbe"}]}]})");
+    CountedProbe::made = CountedProbe::ended = 0;
+    qs::TemplateLoad read = qs::LoadTemplate("Prefab/Case");
+    ASSERT_EQ(read.status, qs::TemplateStatus::Ok) << read.error;
+    EXPECT_EQ(CountedProbe::made, 2);
+    EXPECT_EQ(CountedProbe::ended, 0);
+    EXPECT_FALSE(read.value->root.components[1].text.empty()) << "the shape was read from the text";
+}

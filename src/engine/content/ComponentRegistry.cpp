@@ -5,8 +5,14 @@
 
 namespace qs {
 namespace {
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
-    static std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
+
+struct Entry {
+    ComponentRegistry::Factory factory = nullptr;
+    bool readsText = false;
+};
+
+std::map<std::string, Entry, std::less<>>& Factories() {
+    static std::map<std::string, Entry, std::less<>> factories;
     return factories;
 }
 
@@ -14,7 +20,7 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
 // and one comparison then stands for the tree's walk.
 struct LastFound {
     std::string name;
-    ComponentRegistry::Factory factory = nullptr;
+    Entry entry;
 };
 
 LastFound& Last() {
@@ -22,10 +28,20 @@ LastFound& Last() {
     return last;
 }
 
+const Entry* Find(std::string_view name) {
+    LastFound& last = Last();
+    if (last.entry.factory != nullptr && name == last.name) return &last.entry;
+    auto it = Factories().find(name);
+    if (it == Factories().end()) return nullptr;
+    last.name.assign(name);
+    last.entry = it->second;
+    return &last.entry;
+}
+
 } // namespace
 
-void ComponentRegistry::Register(std::string_view name, Factory factory) {
-    Factories()[std::string(name)] = factory;
+void ComponentRegistry::Register(std::string_view name, Factory factory, bool readsText) {
+    Factories()[std::string(name)] = {factory, readsText};
     Last() = {};
 }
 
@@ -34,13 +50,13 @@ bool ComponentRegistry::Has(std::string_view name) {
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
-    LastFound& last = Last();
-    if (last.factory != nullptr && name == last.name) return last.factory();
-    auto it = Factories().find(name);
-    if (it == Factories().end()) return nullptr;
-    last.name.assign(name);
-    last.factory = it->second;
-    return it->second();
+    const Entry* entry = Find(name);
+    return entry != nullptr ? entry->factory() : nullptr;
+}
+
+std::unique_ptr<Component> ComponentRegistry::CreateTextReader(std::string_view name) {
+    const Entry* entry = Find(name);
+    return entry != nullptr && entry->readsText ? entry->factory() : nullptr;
 }
 
 } // namespace qs

@@ -1,5 +1,6 @@
 #include "engine/content/JsonReader.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
@@ -13,15 +14,96 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool IsPlain(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c != '"' && c != '\\' && c >= 0x20 && c < 0x80;
+}
+
+// The first character of [s, end) that ends a plain run of a string: a quote, a backslash, a control
+// character or a byte beyond ASCII. Eight at a time: each term below marks the bytes of its kind, and
+// since a term can only mark wrongly above a byte it marked rightly, the lowest mark is the first.
+const char* PlainRunEnd(const char* s, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ONES = 0x0101010101010101u;
+        constexpr std::uint64_t HIGHS = 0x8080808080808080u;
+        while (end - s >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s, 8);
+            const std::uint64_t quote = w ^ (ONES * '"');
+            const std::uint64_t backslash = w ^ (ONES * '\\');
+            const std::uint64_t marks = ((quote - ONES) & ~quote) | ((backslash - ONES) & ~backslash) |
+                                        ((w - ONES * 0x20) & ~w) | w;
+            if ((marks & HIGHS) != 0) return s + (std::countr_zero(marks & HIGHS) >> 3);
+            s += 8;
+        }
+    }
+    while (s != end && IsPlain(*s)) ++s;
+    return s;
+}
+
+// The end of a run of spaces (indentation), eight at a time.
+const char* SpaceRunEnd(const char* s, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - s >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s, 8);
+            const std::uint64_t others = w ^ 0x2020202020202020u;
+            if (others != 0) return s + (std::countr_zero(others) >> 3);
+            s += 8;
+        }
+    }
+    while (s != end && *s == ' ') ++s;
+    return s;
+}
+
 } // namespace
 
-JsonCursor::JsonCursor(std::string_view text) : p(text.data()), end(text.data() + text.size()) {}
+JsonCursor::JsonCursor(std::string_view text)
+    : begin(text.data()), p(text.data()), end(text.data() + text.size()) {}
 
-void JsonCursor::SkipSpace() {
-    while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) {
+size_t JsonCursor::Mark() {
+    SkipSpace();
+    return static_cast<size_t>(p - begin);
+}
+
+void JsonCursor::Rewind(size_t mark) {
+    p = begin + mark;
+}
+
+std::string_view JsonCursor::TextSince(size_t mark) const {
+    return {begin + mark, static_cast<size_t>(p - begin) - mark};
+}
+
+bool JsonCursor::Floats(float* out, int count) {
+    if (!Take('[')) return false;
+    NumberValue n;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !Take(',')) return false;
+        SkipSpace();
+        if (p == end || !Number(n)) return false;
+        // As get<float> converts each kind of number.
+        switch (n.kind) {
+        case NumberValue::UNSIGNED: out[i] = static_cast<float>(n.u); break;
+        case NumberValue::SIGNED: out[i] = static_cast<float>(n.i); break;
+        default: out[i] = static_cast<float>(n.d);
+        }
+    }
+    return Take(']');
+}
+
+void JsonCursor::SkipSpaceRun() {
+    // The space after a comma or a colon, most of all.
+    if (end - p >= 2 && p[0] == ' ' && static_cast<unsigned char>(p[1]) > ' ') {
         ++p;
-        // Indentation comes in runs of spaces, passed eight at a time.
-        while (end - p >= 8 && std::memcmp(p, "        ", 8) == 0) p += 8;
+        return;
+    }
+    while (p != end) {
+        if (*p == ' ')
+            p = SpaceRunEnd(p, end);
+        else if (*p == '\n' || *p == '\r' || *p == '\t')
+            ++p;
+        else
+            return;
     }
 }
 
@@ -138,12 +220,8 @@ bool JsonCursor::String(std::string& out) {
     if (p == end || *p != '"') return false;
     ++p;
     const char* start = p;
-    while (p != end && *p != '"' && *p != '\\') {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c >= 0x80) return false;
-        ++p;
-    }
-    if (p == end) return false;
+    p = PlainRunEnd(p, end);
+    if (p == end || (*p != '"' && *p != '\\')) return false;
     out.assign(start, p);
     while (*p == '\\') {
         if (++p == end) return false;
@@ -160,22 +238,39 @@ bool JsonCursor::String(std::string& out) {
         }
         ++p;
         start = p;
-        while (p != end && *p != '"' && *p != '\\') {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c < 0x20 || c >= 0x80) return false;
-            ++p;
-        }
-        if (p == end) return false;
+        p = PlainRunEnd(p, end);
+        if (p == end || (*p != '"' && *p != '\\')) return false;
         out.append(start, p);
     }
     ++p;
     return true;
 }
 
+bool JsonCursor::PlainString(std::string_view& out) {
+    SkipSpace();
+    if (p == end || *p != '"') return false;
+    const char* start = p + 1;
+    const char* stop = PlainRunEnd(start, end);
+    if (stop == end || *stop != '"') return false;
+    out = std::string_view(start, static_cast<size_t>(stop - start));
+    p = stop + 1;
+    return true;
+}
 
 // JSON's number grammar. Integers are unsigned when not negative and signed when negative, as in
 // nlohmann's parser; one that might not fit 64 bits is left to it (it turns them into doubles).
 bool JsonCursor::Number(nlohmann::json& out) {
+    NumberValue n;
+    if (!Number(n)) return false;
+    switch (n.kind) {
+    case NumberValue::UNSIGNED: out = n.u; break;
+    case NumberValue::SIGNED: out = n.i; break;
+    default: out = n.d;
+    }
+    return true;
+}
+
+bool JsonCursor::Number(NumberValue& out) {
     const char* start = p;
     const bool negative = *p == '-';
     if (negative) ++p;
@@ -208,10 +303,13 @@ bool JsonCursor::Number(nlohmann::json& out) {
         if (digitsEnd - digits > 18) return false;
         std::uint64_t v = 0;
         for (const char* d = digits; d != digitsEnd; ++d) v = v * 10 + static_cast<std::uint64_t>(*d - '0');
-        if (negative)
-            out = -static_cast<std::int64_t>(v);
-        else
-            out = v;
+        if (negative) {
+            out.kind = NumberValue::SIGNED;
+            out.i = -static_cast<std::int64_t>(v);
+        } else {
+            out.kind = NumberValue::UNSIGNED;
+            out.u = v;
+        }
         return true;
     }
     // Up to 15 digits with a point and no exponent: the digits as an integer and the power of ten
@@ -224,14 +322,13 @@ bool JsonCursor::Number(nlohmann::json& out) {
         for (const char* d = digits; d != fractionEnd; ++d)
             if (d != digitsEnd) m = m * 10 + static_cast<std::uint64_t>(*d - '0');
         const double v = static_cast<double>(m) / POWERS[fractionEnd - digitsEnd - 1];
-        out = negative ? -v : v;
+        out.kind = NumberValue::FLOATING;
+        out.d = negative ? -v : v;
         return true;
     }
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(start, p, v);
-    if (ec != std::errc() || ptr != p) return false;
-    out = v;
-    return true;
+    out.kind = NumberValue::FLOATING;
+    auto [ptr, ec] = std::from_chars(start, p, out.d);
+    return ec == std::errc() && ptr == p;
 }
 
 bool ReadPlainJson(std::string_view text, nlohmann::json& out) {

@@ -6,6 +6,7 @@
 // is most of what is left. Anything outside that subset, malformed text included, is left to
 // nlohmann's parser, which also says what is wrong and where.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -30,18 +31,43 @@ public:
     // Nothing but space is left.
     bool AtEnd();
     bool String(std::string& out);
+    // A string without escapes, as a view of the text (which must outlive it); false for one with
+    // escapes, having passed only the space before it.
+    bool PlainString(std::string_view& out);
     // Any value, nested `depth` levels deep already.
     bool Value(nlohmann::json& out, int depth);
+    // An array of exactly `count` numbers, each converted to float as nlohmann's get<float> converts
+    // the value Value reads, without making the array.
+    bool Floats(float* out, int count);
+
+    // Where the next value starts (after any space), to come back to or to cut the text from.
+    size_t Mark();
+    void Rewind(size_t mark);
+    // The text from `mark` to where the cursor stands.
+    std::string_view TextSince(size_t mark) const;
 
 private:
+    const char* begin;
     const char* p;
     const char* end;
 
-    void SkipSpace();
+    void SkipSpace() {
+        // Every character that starts a value or ends one is above a space.
+        if (p == end || static_cast<unsigned char>(*p) <= ' ') SkipSpaceRun();
+    }
+    void SkipSpaceRun();
     bool Literal(std::string_view word);
     bool Object(nlohmann::json& out, int depth);
     bool Array(nlohmann::json& out, int depth);
+    // A number as nlohmann's parser keeps it, before it is made a value.
+    struct NumberValue {
+        enum Kind { UNSIGNED, SIGNED, FLOATING } kind = UNSIGNED;
+        std::uint64_t u = 0;
+        std::int64_t i = 0;
+        double d = 0;
+    };
     bool Number(nlohmann::json& out);
+    bool Number(NumberValue& out);
 };
 
 } // namespace qs

@@ -48,8 +48,23 @@ bool AddComponent(nlohmann::json& c, TemplateNode& node, const std::string& wher
     }
     // The type is kept beside the fields; a template holds thousands of these.
     c.erase(type);
-    node.components.push_back({std::move(typeName), std::move(c), std::move(probe)});
+    node.components.push_back(ComponentDesc::OfFields(std::move(typeName), std::move(c), std::move(probe)));
     return true;
+}
+
+// An entry `{"type": T, ...}` whose type reads its fields straight from the text; nothing (with `in`
+// where it was) when the type has no such reader or it leaves the entry to the JSON.
+std::unique_ptr<Component> ReadEntryText(JsonCursor& in, std::string& typeName) {
+    const size_t start = in.Mark();
+    std::string_view key, type;
+    std::unique_ptr<Component> c;
+    if (in.Take('{') && in.PlainString(key) && key == "type" && in.Take(':') && in.PlainString(type)) {
+        typeName.assign(type);
+        c = ComponentRegistry::CreateTextReader(type);
+    }
+    if (c && c->ReadFieldsText(in) && in.Take('}')) return c;
+    in.Rewind(start);
+    return nullptr;
 }
 
 // Each component's fields are moved out of `j` into the node, so that a template and the JSON it came
@@ -108,36 +123,24 @@ bool ParseNode(nlohmann::json& j, TemplateNode& node, const std::string& parentP
     return true;
 }
 
-// Three numbers in brackets, each converted as Vec3Of converts it, without making the array: a
-// template places about every node, so this is the text's most common value.
-bool ReadVec3Text(JsonCursor& in, Vec3& out, int depth) {
-    if (!in.Take('[')) return false;
-    float v[3];
-    nlohmann::json number;
-    for (int i = 0; i < 3; ++i) {
-        if ((i > 0 && !in.Take(',')) || !in.Value(number, depth + 1) || !number.is_number()) return false;
-        v[i] = number.get<float>();
-    }
-    if (!in.Take(']')) return false;
-    out = {v[0], v[1], v[2]};
-    return true;
-}
-
 // ParseNode's reading straight from the text, without the JSON of the nodes themselves: only the
-// components' fields are made into JSON values. Whatever ParseNode would refuse, a key of the node
-// given twice, children before the node's name, or text outside the plain subset returns false, and
-// the text is then read the long way, which says what is wrong. Keys that ParseNode does not look at
-// are read and dropped, as it drops them.
-bool ReadNode(JsonCursor& in, TemplateNode& node, const std::string& parentPath, int depth) {
+// components' fields are made into JSON values, or read from the text by the components that can.
+// Whatever ParseNode would refuse, a key of the node given twice, children before the node's name,
+// or text outside the plain subset returns false, and the text is then read the long way, which
+// says what is wrong. Keys that ParseNode does not look at are read and dropped, as it drops them.
+bool ReadNode(JsonCursor& in, TemplateNode& node, int depth) {
     enum Key { NAME, ACTIVE, LAYER, POSITION, ROTATION, SCALE, COMPONENTS, CHILDREN, OTHER };
     static constexpr std::string_view KEYS[] = {"name",  "active",   "layer",      "position",
                                                 "rotation", "scale", "components", "children"};
     if (depth > JsonCursor::MAX_DEPTH || !in.Take('{')) return false;
     unsigned seen = 0;
-    std::string where, key, unused;
+    // A refusal only sends the text the long way, which names the node, so no error is kept here.
+    std::string unused;
+    bool named = false;
+    std::string_view key;
     nlohmann::json value;
     do {
-        if (!in.String(key) || !in.Take(':')) return false;
+        if (!in.PlainString(key) || !in.Take(':')) return false;
         int k = OTHER;
         for (int i = 0; i < OTHER; ++i)
             if (key == KEYS[i]) k = i;
@@ -148,7 +151,7 @@ bool ReadNode(JsonCursor& in, TemplateNode& node, const std::string& parentPath,
         switch (k) {
         case NAME:
             if (!in.String(node.name) || node.name.empty()) return false;
-            where = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+            named = true;
             break;
         case ACTIVE:
             if (!in.Value(value, depth) || !value.is_boolean()) return false;
@@ -162,24 +165,33 @@ bool ReadNode(JsonCursor& in, TemplateNode& node, const std::string& parentPath,
         case ROTATION:
         case SCALE: {
             Vec3& v = k == POSITION ? node.position : k == ROTATION ? node.rotation : node.scale;
-            if (!ReadVec3Text(in, v, depth)) return false;
+            float f[3];
+            if (!in.Floats(f, 3)) return false;
+            v = {f[0], f[1], f[2]};
             break;
         }
         case COMPONENTS:
             if (!in.Take('[')) return false;
             if (in.Take(']')) break;
             do {
+                const size_t start = in.Mark();
+                std::string typeName;
+                if (auto c = ReadEntryText(in, typeName)) {
+                    node.components.push_back(
+                        ComponentDesc::OfText(std::move(typeName), in.TextSince(start), std::move(c)));
+                    continue;
+                }
                 nlohmann::json c;
-                if (!in.Value(c, depth + 1) || !AddComponent(c, node, where, unused)) return false;
+                if (!in.Value(c, depth + 1) || !AddComponent(c, node, std::string(), unused)) return false;
             } while (in.Take(','));
             if (!in.Take(']')) return false;
             break;
         case CHILDREN:
-            if (where.empty() || !in.Take('[')) return false;
+            if (!named || !in.Take('[')) return false;
             if (in.Take(']')) break;
             do {
                 node.children.emplace_back();
-                if (!ReadNode(in, node.children.back(), where, depth + 2)) return false;
+                if (!ReadNode(in, node.children.back(), depth + 2)) return false;
             } while (in.Take(','));
             if (!in.Take(']')) return false;
             break;
@@ -187,7 +199,7 @@ bool ReadNode(JsonCursor& in, TemplateNode& node, const std::string& parentPath,
             if (!in.Value(value, depth)) return false;
         }
     } while (in.Take(','));
-    return in.Take('}') && !where.empty();
+    return in.Take('}') && named;
 }
 
 void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
@@ -200,10 +212,22 @@ void Build(const TemplatePtr& tmpl, const TemplateNode& node, GameObject& go) {
     t.SetLocalScale(node.scale);
     for (const auto& desc : node.components) {
         std::unique_ptr<Component> c = std::move(desc.loaded);
+        if (!c && desc.model) c = desc.model->CopyFields();
+        if (!c && !desc.text.empty()) {
+            JsonCursor in(desc.text);
+            std::string typeName;
+            c = ReadEntryText(in, typeName);
+            // The copies after this one copy it, where the type can.
+            if (c && !desc.model)
+                if (auto copy = c->CopyFields()) {
+                    desc.model = std::move(c);
+                    c = std::move(copy);
+                }
+        }
         if (!c) {
             c = ComponentRegistry::Create(desc.type);
             std::string error;
-            if (!c || !c->LoadFields(desc.fields, error)) {
+            if (!c || !c->LoadFields(desc.Fields(), error)) {
                 log::Error("{}: {}: {}", tmpl->resourcePath, desc.type, c ? error : "unknown component type");
                 continue;
             }
@@ -224,6 +248,32 @@ void ReleaseLoaded(const TemplateNode& node) {
 
 } // namespace
 
+ComponentDesc ComponentDesc::OfFields(std::string type, nlohmann::json fields, std::unique_ptr<Component> loaded) {
+    ComponentDesc d;
+    d.type = std::move(type);
+    d.loaded = std::move(loaded);
+    d.fields = std::move(fields);
+    d.fieldsMade = true;
+    return d;
+}
+
+ComponentDesc ComponentDesc::OfText(std::string type, std::string_view text, std::unique_ptr<Component> loaded) {
+    ComponentDesc d;
+    d.type = std::move(type);
+    d.text = std::string(text);
+    d.loaded = std::move(loaded);
+    return d;
+}
+
+const nlohmann::json& ComponentDesc::Fields() const {
+    if (!fieldsMade) {
+        fieldsMade = true;
+        // The text was read once already, so it is plain JSON.
+        if (ReadPlainJson(text, fields) && fields.is_object()) fields.erase("type");
+    }
+    return fields;
+}
+
 TemplateLoad ParseTemplate(nlohmann::json json, std::string resourcePath) {
     TemplateLoad result;
     auto tmpl = std::make_shared<Template>();
@@ -243,7 +293,7 @@ TemplateLoad LoadTemplate(std::string_view resourcePath) {
     {
         auto tmpl = std::make_shared<Template>();
         JsonCursor in(text);
-        if (ReadNode(in, tmpl->root, "", 0) && in.AtEnd()) {
+        if (ReadNode(in, tmpl->root, 0) && in.AtEnd()) {
             tmpl->resourcePath = std::string(resourcePath);
             TemplateLoad r;
             r.status = TemplateStatus::Ok;

@@ -16,12 +16,30 @@ namespace qs {
 class GameObject;
 class Transform;
 
-struct ComponentDesc {
+class ComponentDesc {
+public:
+    // An entry read as JSON, its type taken out of the fields.
+    static ComponentDesc OfFields(std::string type, nlohmann::json fields, std::unique_ptr<Component> loaded);
+    // An entry whose component read its fields straight from `text`, the entry's whole object.
+    static ComponentDesc OfText(std::string type, std::string_view text, std::unique_ptr<Component> loaded);
+
     std::string type;
-    nlohmann::json fields;
+    // The entry's text, kept where its component reads it directly (the second copy reads it again);
+    // empty for an entry read as JSON.
+    std::string text;
     // The component that checked the fields when the template was read, loaded from them: the
     // template's first copy takes it instead of loading the same fields again.
     mutable std::unique_ptr<Component> loaded;
+    // What the second copy read from the text, where the type copies its fields: the copies after it
+    // copy this one.
+    mutable std::unique_ptr<Component> model;
+
+    // The fields as JSON, without the type; made from the text when first asked for.
+    const nlohmann::json& Fields() const;
+
+private:
+    mutable nlohmann::json fields;
+    mutable bool fieldsMade = false;
 };
 
 struct TemplateNode {

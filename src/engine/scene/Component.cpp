@@ -36,4 +36,12 @@ bool Component::LoadFields(const nlohmann::json&, std::string&) {
     return true;
 }
 
+bool Component::ReadFieldsText(JsonCursor&) {
+    return false;
+}
+
+std::unique_ptr<Component> Component::CopyFields() const {
+    return nullptr;
+}
+
 } // namespace qs

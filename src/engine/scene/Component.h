@@ -13,12 +13,14 @@
 #include "engine/scene/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace qs {
 
 class GameObject;
+class JsonCursor;
 class Transform;
 
 // Declares the type name of a component, used for lookups by name and for objects made on demand.
@@ -49,6 +51,15 @@ public:
 
     // Reads the component's fields from content. Returns false with `error` set when a field is malformed.
     virtual bool LoadFields(const nlohmann::json& fields, std::string& error);
+    // Reads the fields straight from content's text, for a type common enough to have a reader of its
+    // own: `in` stands after the entry's type, and the reader takes each `, "field": value` up to the
+    // closing brace, which it leaves. It returns true only for fields that LoadFields takes, with the
+    // values LoadFields gives; anything else (a repeated or unknown field, a value out of range)
+    // returns false, and the entry is loaded again from its JSON, which names what is wrong.
+    virtual bool ReadFieldsText(JsonCursor& in);
+    // A new component of the same type holding what LoadFields read into this one, for a type whose
+    // fields are plain values; nothing for the others. Only for a component not yet on an object.
+    virtual std::unique_ptr<Component> CopyFields() const;
 
 protected:
     virtual void Awake() {}

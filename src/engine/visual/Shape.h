@@ -31,6 +31,10 @@ public:
     // {"shape": "box", "size": [1,1,1], "color": "#RRGGBB", "alpha": 1, "smooth": false,
     //  "offset": [0,0,0], "segments": 16, "profile": [[x,y], ...]}
     bool LoadFields(const nlohmann::json& fields, std::string& error) override;
+    // A template holds hundreds of shapes, so they read their fields straight from the text.
+    static constexpr bool READS_TEXT = true;
+    bool ReadFieldsText(JsonCursor& in) override;
+    std::unique_ptr<Component> CopyFields() const override;
 
     ShapeKind kind = ShapeKind::Box;
     // Extent along x, y and z (a cylinder's diameter is x and z, its height y).
