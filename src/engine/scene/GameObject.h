@@ -119,4 +119,14 @@ private:
     size_t listIndex = 0;
 };
 
+inline int Transform::childCount() const {
+    return static_cast<int>(owner->children.size());
+}
+
+inline Transform* Transform::GetChild(int index) const {
+    const ChildList& list = owner->children;
+    if (static_cast<unsigned>(index) >= list.size()) return nullptr;
+    return &list[static_cast<size_t>(index)]->xform;
+}
+
 } // namespace qs
