@@ -42,6 +42,16 @@ public:
     // Survives a change of scene.
     bool persistent = false;
 
+private:
+    // Beside the flag above, in the room its alignment leaves: an object is a node of every scene, and
+    // the port has thousands.
+    bool isActiveSelf = true;
+    bool isActiveInHierarchy = true;
+    // Set when destruction of this object begins, before its components hear of it.
+    bool tearingDown = false;
+
+public:
+
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -108,10 +118,6 @@ private:
 
     std::string objName;
     Transform xform;
-    bool isActiveSelf = true;
-    bool isActiveInHierarchy = true;
-    // Set when destruction of this object begins, before its components hear of it.
-    bool tearingDown = false;
     GameObject* parentObj = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     ChildList children;
