@@ -51,7 +51,6 @@ private:
     bool tearingDown = false;
 
 public:
-
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
