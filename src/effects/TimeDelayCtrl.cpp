@@ -40,7 +40,9 @@ TimeDelayProxy* TimeDelayCtrl::GetDelay() {
 TimeDelayProxy* TimeDelayCtrl::AddDelay(float time, qs::Action action) {
     TimeDelayProxy* delay = GetDelay();
     delay->SetData(time, std::move(action));
-    if (std::find(delayList.begin(), delayList.end(), delay) == delayList.end()) delayList.push_back(delay);
+    auto at = std::find(delayList.begin(), delayList.end(), delay);
+    if (at == delayList.end()) at = delayList.insert(at, delay);
+    busyEnd = std::max(busyEnd, static_cast<size_t>(at - delayList.begin()) + 1);
     return delay;
 }
 
@@ -58,6 +60,10 @@ void TimeDelayCtrl::StopDelay(TimeDelayProxy* delay) {
 }
 
 void TimeDelayCtrl::Update() {
-    for (size_t i = 0; i < delayList.size(); ++i)
+    // A delay that an action adds moves the bound on, and this pass reaches it.
+    for (size_t i = 0; i < busyEnd && i < delayList.size(); ++i)
         delayList[i]->Update(qs::Time::deltaTime);
+    busyEnd = std::min(busyEnd, delayList.size());
+    while (busyEnd > 0 && delayList[busyEnd - 1]->IsIdle())
+        --busyEnd;
 }

@@ -43,4 +43,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TimeDelayProxy>> owned;
+    // Every entry of delayList from here on is idle. Delays take the first idle entry, so the busy ones
+    // gather at the front, and a frame visits only those.
+    size_t busyEnd = 0;
 };

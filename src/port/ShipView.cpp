@@ -91,8 +91,11 @@ float ShipView::PosX() const {
 void ShipView::m_Update() {
     if (!isShow) return;
     float m = FlyRewardMgr::Instance().SpeedMultiplier();
-    for (size_t i = 0; i < containerList.size(); ++i)
+    // A landed container's step does nothing: the landed run at the front is passed over.
+    for (size_t i = landedFront; i < containerList.size(); ++i)
         containerList[i]->m_Update(m);
+    while (landedFront < containerList.size() && containerList[landedFront]->State == ContainerState::None)
+        ++landedFront;
     if (qs::GameObject* go = ItemGO.Get()) {
         qs::Vec3 p = go->transform().position();
         go->transform().SetPosition({p.x - speed * qs::Time::deltaTime * m, p.y, p.z});
@@ -171,6 +174,7 @@ void ShipView::RecycleAllContainer() {
     for (Container* c : containerList)
         ContainerMgr::Instance().RecycleContainer(c);
     containerList.clear();
+    landedFront = 0;
 }
 
 void ShipView::ResetContainerPoint() {

@@ -62,4 +62,9 @@ public:
     std::vector<Container*> containerList;
     std::vector<ContainerPoint*> containerPointList;
     BaseComponentPool<ContainerPoint> containerPointPool;
+
+private:
+    // How many containers at the front of containerList have landed. Containers all fly at one speed,
+    // so they land in the order they were put, and a landed one is never put again while on the ship.
+    size_t landedFront = 0;
 };

@@ -77,6 +77,36 @@ TEST_F(TimeDelayTest, DelaysPendingAtOnceHaveTheirOwnEntriesAndIdleOnesAreReused
     EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'c'}));
 }
 
+TEST_F(TimeDelayTest, EveryDelayRunsOnItsFrameWhicheverEntriesFinishedBeforeIt) {
+    // Waves of delays of mixed lengths: entries fall idle out of order, anywhere in the list, and the
+    // next delays take them again from the front, or new ones at the back.
+    struct Wave {
+        int64_t frame;
+        std::vector<float> delays;
+    };
+    const Wave waves[] = {
+        {0, {0.25f, 1.0f, 0.25f, 0.5f}},
+        {2, {0.25f, 0.25f, 0.75f}},
+        {6, {0.25f}},
+        {7, {1.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.5f}},
+        {12, {0.0f, 1.5f}},
+    };
+    std::vector<int64_t> expected, ranOn;
+    for (int64_t frame = 0; frame < 24; ++frame) {
+        for (const Wave& w : waves) {
+            if (w.frame != frame) continue;
+            for (float delay : w.delays) {
+                const size_t id = expected.size();
+                expected.push_back(frame + std::max<int64_t>(1, static_cast<int64_t>(delay / 0.25f)));
+                ranOn.push_back(-1);
+                ctrl().AddDelay(delay, [&ranOn, id] { ranOn[id] = qs::Time::frameCount; });
+            }
+        }
+        Frames(1, 0.25f);
+    }
+    EXPECT_EQ(ranOn, expected);
+}
+
 TEST_F(TimeDelayTest, GetDelayHandsOutANewEntryWhenAllAreBusyWithoutListingIt) {
     TimeDelayProxy* busy = ctrl().AddDelay(5.0f, [] {});
     TimeDelayProxy* fresh = ctrl().GetDelay();

@@ -148,3 +148,33 @@ TEST_F(ContainerFlight, AContainerReturnedWhileFlyingToAShipPaysNothing) {
     EXPECT_EQ(worlds().Money(), 0);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 150 + money);
 }
+
+TEST_F(ContainerFlight, EveryContainerPutOnAShipLandsWhateverLandedBeforeItOrWasClearedAway) {
+    // The ship steps only the containers after those that have landed; each schedule of puts must still
+    // land every one of them.
+    struct Case {
+        const char* name;
+        int framesBeforePut[3];
+        bool clearedFirst;
+    };
+    const Case cases[] = {
+        {"three at once", {0, 0, 0}, false},
+        {"each after the one before landed", {0, 30, 30}, false},
+        {"one put while another flies", {0, 3, 30}, false},
+        {"after the ship's containers were cleared away", {0, 30, 0}, true},
+    };
+    for (const Case& c : cases) {
+        ShipView& ship = FrontShip();
+        if (c.clearedFirst) ship.RecycleAllContainer();
+        std::vector<Container*> put;
+        for (int frames : c.framesBeforePut) {
+            for (int i = 0; i < frames; ++i)
+                qs::PlayerLoop::Frame(DT);
+            ship.PutContainer(Node("Hook", ship.ItemGO.Get()->transform().position() + qs::Vec3{0, 20, 0}), 0,
+                              1);
+            put.push_back(ship.containerList.back());
+        }
+        for (size_t i = 0; i < put.size(); ++i)
+            EXPECT_TRUE(Land(*put[i])) << c.name << ", container " << i;
+    }
+}

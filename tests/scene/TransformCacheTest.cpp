@@ -147,3 +147,108 @@ TEST_F(TransformCache, ANodesOwnTurnOrGrowthAfterItWasReadReachesItsWorldAxes) {
         GameObject::Destroy(fresh);
     }
 }
+
+TEST_F(TransformCache, AMoveOfThePositionThenATurnOrGrowthBeforeTheNextReadGivesWhatNoCacheGives) {
+    // A move of the position alone only marks the origins below it stale. Each case makes such a move
+    // and a second change before anything is read, on a chain read just before and on the same chain
+    // never read; the two must then hold the same placements, bit for bit.
+    struct Chain {
+        GameObject* root;
+        GameObject* mid;
+        GameObject* leaf;
+    };
+    struct Step {
+        const char* what;
+        void (*apply)(const Chain& c);
+    };
+    struct Case {
+        Step first, second;
+    };
+    const Step rootMoves{"the root moved", [](const Chain& c) {
+                             c.root->transform().SetLocalPosition({3, -1, 0.5f});
+                         }};
+    const Step leafMoves{"the leaf moved", [](const Chain& c) {
+                             c.leaf->transform().SetLocalPosition({0.25f, 2, -1});
+                         }};
+    const Step midReadAndMoved{"the middle was read and moved", [](const Chain& c) {
+                                   c.mid->transform().position();
+                                   c.mid->transform().SetPosition({2, 2, 2});
+                               }};
+    const Step rootTurns{"the root turned", [](const Chain& c) {
+                             c.root->transform().SetLocalEulerAngles({0, 40, 10});
+                         }};
+    const Step midGrows{"the middle grew", [](const Chain& c) {
+                            c.mid->transform().SetLocalScale({2, 0.5f, 1.5f});
+                        }};
+    const Step leafTurns{"the leaf turned", [](const Chain& c) {
+                             c.leaf->transform().SetLocalRotation(qs::FromEuler({20, 0, 70}));
+                         }};
+    const Step leafToRoot{"the leaf went under the root", [](const Chain& c) {
+                              c.leaf->transform().SetParent(&c.root->transform(), qs::WorldStays::No);
+                          }};
+    const Case cases[] = {
+        {rootMoves, rootTurns},       {rootMoves, midGrows},  {rootMoves, leafTurns},
+        {rootMoves, leafToRoot},      {leafMoves, rootTurns}, {midReadAndMoved, rootTurns},
+        {midReadAndMoved, leafTurns}, {rootTurns, rootMoves}, {rootMoves, leafMoves},
+    };
+    auto make = [] {
+        Chain c{GameObject::Create("Root"), nullptr, nullptr};
+        c.mid = GameObject::Create("Mid", &c.root->transform());
+        c.leaf = GameObject::Create("Leaf", &c.mid->transform());
+        c.root->transform().SetLocalPosition({-2, 0.5f, 1});
+        c.mid->transform().SetLocalPosition({1, 0, 0});
+        c.mid->transform().SetLocalEulerAngles({0, 0, 90});
+        c.mid->transform().SetLocalScale({1, 2, 1});
+        c.leaf->transform().SetLocalPosition({0, 2, 0});
+        return c;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first.what) + ", then " + c.second.what);
+        const Chain kept = make();
+        const Chain unread = make();
+        // Every node of one chain read, with its rotation and its way back, before the two changes.
+        for (GameObject* go : {kept.root, kept.mid, kept.leaf}) {
+            go->transform().rotation();
+            go->transform().InverseTransformPoint({});
+        }
+        for (const Chain* chain : {&kept, &unread}) {
+            c.first.apply(*chain);
+            c.second.apply(*chain);
+        }
+        const Vec3 point{0.5f, -1, 2};
+        const std::pair<const GameObject*, const GameObject*> pairs[] = {{kept.mid, unread.mid},
+                                                                         {kept.leaf, unread.leaf}};
+        for (const auto& [k, u] : pairs) {
+            const qs::Transform& a = k->transform();
+            const qs::Transform& b = u->transform();
+            EXPECT_EQ(a.position(), b.position());
+            EXPECT_EQ(a.TransformPoint(point), b.TransformPoint(point));
+            EXPECT_EQ(a.InverseTransformPoint(point), b.InverseTransformPoint(point));
+            EXPECT_EQ(a.rotation(), b.rotation());
+            EXPECT_EQ(a.lossyScale(), b.lossyScale());
+        }
+        GameObject::Destroy(kept.root);
+        GameObject::Destroy(unread.root);
+    }
+}
+
+TEST_F(TransformCache, TheWayBackThroughAZeroScaleGivesZeroOnThatAxisAndRecoversWhenTheScaleDoes) {
+    // With an axis scaled to nothing there is no inverse matrix, and each level is undone in turn; the
+    // node keeps which way it took with its inverse, so the way must follow each change of scale.
+    struct Case {
+        Vec3 scale;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {{0, 2, 1}, {0, 2, 5}},    {{1, 2, 1}, {2, 2, 5}}, {{1, 2, 0}, {2, 2, 0}},
+        {{4, 2, 1}, {0.5f, 2, 5}}, {{0, 0, 0}, {0, 0, 0}},
+    };
+    qs::Transform& m = mid->transform();
+    for (const Case& c : cases) {
+        m.SetLocalScale(c.scale);
+        // Read twice: once as worked out, once as kept.
+        for (int read = 0; read < 2; ++read)
+            EXPECT_EQ(m.InverseTransformPoint({3, 4, 5}), c.expected)
+                << "scale " << c.scale.x << " " << c.scale.y << " " << c.scale.z << ", read " << read;
+    }
+}

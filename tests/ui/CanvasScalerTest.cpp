@@ -98,3 +98,30 @@ TEST_F(CanvasScalerTest, ElementsBelowANestedCanvasUseTheRootScale) {
     EXPECT_NEAR(r.width, 150, 1e-3f);
     EXPECT_NEAR(r.height, 200, 1e-3f);
 }
+
+TEST_F(CanvasScalerTest, AChangeOfAnyInputAfterAnAnswerGivesWhatANewScalerGives) {
+    // The scaler keeps its last answer with what it was worked out from; each step changes one input.
+    struct Ask {
+        int screenW, screenH;
+        Vec2 reference;
+        float match;
+    };
+    // Half way between width and height, so that each input moves the answer.
+    const Ask asks[] = {
+        {540, 960, {1080, 1920}, 0.5f},  {540, 960, {1080, 1920}, 0.5f}, {600, 960, {1080, 1920}, 0.5f},
+        {600, 1000, {1080, 1920}, 0.5f}, {600, 1000, {720, 1920}, 0.5f}, {600, 1000, {720, 1280}, 0.5f},
+        {600, 1000, {720, 1280}, 0.3f},  {540, 960, {1080, 1920}, 0.5f},
+    };
+    auto* kept = MakeCanvas("Canvas")->gameObject().AddComponent<CanvasScaler>();
+    for (const Ask& a : asks) {
+        kept->referenceResolution = a.reference;
+        kept->matchWidthOrHeight = a.match;
+        auto* fresh = MakeCanvas("Fresh")->gameObject().AddComponent<CanvasScaler>();
+        fresh->referenceResolution = a.reference;
+        fresh->matchWidthOrHeight = a.match;
+        EXPECT_EQ(kept->ComputeScaleFactor(a.screenW, a.screenH),
+                  fresh->ComputeScaleFactor(a.screenW, a.screenH))
+            << a.screenW << "x" << a.screenH << " reference " << a.reference.x << "x" << a.reference.y
+            << " match " << a.match;
+    }
+}

@@ -199,19 +199,6 @@ float AnimationPlayer::normalizedTime() const {
     return len > 0 ? static_cast<float>(stateTime / len) : 1.0f;
 }
 
-const std::shared_ptr<Clip>& AnimationPlayer::StateClip(int s) const {
-    return overrides ? overrides->StateClip(s) : ctrl->states[static_cast<size_t>(s)].clip;
-}
-
-void AnimationPlayer::SyncClip() {
-    if (state < 0) {
-        clip.reset();
-        return;
-    }
-    const std::shared_ptr<Clip>& now = StateClip(state);
-    if (clip != now) clip = now;
-}
-
 void AnimationPlayer::Enter(int s, float normalized) {
     state = s;
     SyncClip();

@@ -83,8 +83,18 @@ private:
     enum class Fired { All, Restarted, Stopped };
 
     int ParameterFor(std::string_view name, ParameterType type, bool warn) const;
-    const std::shared_ptr<Clip>& StateClip(int s) const;
-    void SyncClip();
+    const std::shared_ptr<Clip>& StateClip(int s) const {
+        return overrides ? overrides->StateClip(s) : ctrl->states[static_cast<size_t>(s)].clip;
+    }
+    // Inline: every step of a playing player makes sure that it holds its state's clip.
+    void SyncClip() {
+        if (state < 0) {
+            clip.reset();
+            return;
+        }
+        const std::shared_ptr<Clip>& now = StateClip(state);
+        if (clip != now) clip = now;
+    }
     void Enter(int s, float normalized);
     double ClipLength() const;
     bool Looping() const;

@@ -4,8 +4,7 @@
 
 namespace qs {
 
-ClipBindings::Entry& ClipBindings::EntryFor(const std::shared_ptr<Clip>& clip) {
-    if (lastEntry < entries.size() && entries[lastEntry].clip == clip) return entries[lastEntry];
+ClipBindings::Entry& ClipBindings::FindEntry(const std::shared_ptr<Clip>& clip) {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].clip == clip) {
             lastEntry = i;

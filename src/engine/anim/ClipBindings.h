@@ -31,7 +31,12 @@ private:
         std::vector<Node> nodes;
     };
 
-    Entry& EntryFor(const std::shared_ptr<Clip>& clip);
+    // Inline for a player that poses from the same clip as last time, as most steps do.
+    Entry& EntryFor(const std::shared_ptr<Clip>& clip) {
+        if (lastEntry < entries.size() && entries[lastEntry].clip == clip) return entries[lastEntry];
+        return FindEntry(clip);
+    }
+    Entry& FindEntry(const std::shared_ptr<Clip>& clip);
     GameObject* Bind(Entry& entry, size_t curve, GameObject& root);
 
     std::vector<Entry> entries;

@@ -1,17 +1,8 @@
 #include "engine/core/Random.h"
 
 namespace qs {
+namespace random_detail {
 namespace {
-
-// xoshiro256**: 256 bits of state, good statistical quality and a few cycles a number (particles draw
-// many). Its state is filled from the seed through splitmix64, which never gives the all-zero state.
-struct Generator {
-    uint64_t s[4];
-};
-
-constexpr uint64_t Rotl(uint64_t x, int k) {
-    return (x << k) | (x >> (64 - k));
-}
 
 constexpr uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9e3779b97f4a7c15ull);
@@ -27,29 +18,19 @@ constexpr Generator Seeded(uint64_t seed) {
     return g;
 }
 
+} // namespace
+
 // Made at compile time, so code that runs before main draws from the seeded state too.
 constinit Generator g_generator = Seeded(20261223u);
 
-uint64_t Next() {
-    uint64_t* s = g_generator.s;
-    const uint64_t result = Rotl(s[1] * 5, 7) * 9;
-    const uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 45);
-    return result;
-}
-
-} // namespace
+} // namespace random_detail
 
 void Random::Seed(uint64_t seed) {
-    g_generator = Seeded(seed);
+    random_detail::g_generator = random_detail::Seeded(seed);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
+    using random_detail::Next;
     if (maxExclusive <= minInclusive) return minInclusive;
     const auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // The top 32 bits scaled to the span by a multiply; the few products that would make the low values
@@ -61,17 +42,6 @@ int Random::Range(int minInclusive, int maxExclusive) {
             m = (Next() >> 32) * span;
     }
     return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(m >> 32));
-}
-
-float Random::Range(float minInclusive, float maxInclusive) {
-    if (maxInclusive <= minInclusive) return minInclusive;
-    return minInclusive + (maxInclusive - minInclusive) * Value();
-}
-
-float Random::Value() {
-    // 24 random bits give every float in [0, 1] on an even grid, 1 included.
-    uint64_t bits = Next() >> 40;
-    return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
 }
 
 } // namespace qs

@@ -42,6 +42,15 @@ public:
     // Survives a change of scene.
     bool persistent = false;
 
+private:
+    // Beside the flag above, in the room its alignment leaves: an object is a node of every scene, and
+    // the port has thousands.
+    bool isActiveSelf = true;
+    bool isActiveInHierarchy = true;
+    // Set when destruction of this object begins, before its components hear of it.
+    bool tearingDown = false;
+
+public:
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -108,15 +117,21 @@ private:
 
     std::string objName;
     Transform xform;
-    bool isActiveSelf = true;
-    bool isActiveInHierarchy = true;
-    // Set when destruction of this object begins, before its components hear of it.
-    bool tearingDown = false;
     GameObject* parentObj = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     ChildList children;
     // Where this object sits in its sibling list's storage (ChildList keeps it).
     size_t listIndex = 0;
 };
+
+inline int Transform::childCount() const {
+    return static_cast<int>(owner->children.size());
+}
+
+inline Transform* Transform::GetChild(int index) const {
+    const ChildList& list = owner->children;
+    if (static_cast<unsigned>(index) >= list.size()) return nullptr;
+    return &list[static_cast<size_t>(index)]->xform;
+}
 
 } // namespace qs

@@ -21,24 +21,45 @@ void Transform::RefreshLocalAxes() const {
     localAxesStale = false;
 }
 
+namespace {
+// Where a local offset lands in world space under a placement's axes. Both refreshes take the origin
+// through this one function, so the two ways give the same bits.
+inline Vec3 Along(const Vec3& axisX, const Vec3& axisY, const Vec3& axisZ, Vec3 v) {
+    return axisX * v.x + axisY * v.y + axisZ * v.z;
+}
+} // namespace
+
 void Transform::Refresh() const {
+    if (stale == Stale::Origin) {
+        RefreshOrigin();
+        return;
+    }
     if (localAxesStale) RefreshLocalAxes();
     const Vec3 ax = localAxisX, ay = localAxisY, az = localAxisZ;
     if (const Transform* p = parentXf) {
         const WorldPlacement& pw = p->World();
-        auto dir = [&pw](Vec3 v) { return pw.axisX * v.x + pw.axisY * v.y + pw.axisZ * v.z; };
-        world.axisX = dir(ax);
-        world.axisY = dir(ay);
-        world.axisZ = dir(az);
-        world.origin = pw.origin + dir(localPos);
+        world.axisX = Along(pw.axisX, pw.axisY, pw.axisZ, ax);
+        world.axisY = Along(pw.axisX, pw.axisY, pw.axisZ, ay);
+        world.axisZ = Along(pw.axisX, pw.axisY, pw.axisZ, az);
+        world.origin = pw.origin + Along(pw.axisX, pw.axisY, pw.axisZ, localPos);
         world.scale = Scale(pw.scale, localScl);
         rotationStale = true;
     } else {
         world = {ax, ay, az, localPos, localRot, localScl};
         rotationStale = false;
     }
-    stale = false;
+    stale = Stale::No;
     inverseStale = true;
+}
+
+void Transform::RefreshOrigin() const {
+    if (const Transform* p = parentXf) {
+        const WorldPlacement& pw = p->World();
+        world.origin = pw.origin + Along(pw.axisX, pw.axisY, pw.axisZ, localPos);
+    } else {
+        world.origin = localPos;
+    }
+    stale = Stale::No;
 }
 
 void Transform::RefreshRotation() const {
@@ -46,11 +67,11 @@ void Transform::RefreshRotation() const {
     rotationStale = false;
 }
 
-void Transform::MarkMoved() {
-    if (stale) return;
-    stale = true;
+void Transform::MarkMoved(Stale how) {
+    if (stale >= how) return;
+    stale = how;
     for (const auto& child : owner->children)
-        child->transform().MarkMoved();
+        child->transform().MarkMoved(how);
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -75,14 +96,16 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
         inverse.yz = Cross(w.axisY, w.axisZ);
         inverse.zx = Cross(w.axisZ, w.axisX);
         inverse.xy = Cross(w.axisX, w.axisY);
-        inverse.det = Dot(w.axisX, inverse.yz);
+        const float det = Dot(w.axisX, inverse.yz);
+        inverseByChain = det == 0 || !std::isfinite(det);
+        inverse.reciprocal = 1.0f / det;
         inverseStale = false;
     }
+    // Undoing each level in turn gives 0 on an axis scaled to nothing.
+    if (inverseByChain) return InverseTransformPointByChain(world);
     const InversePlacement& inv = inverse;
-    // A zero scale somewhere up the chain leaves no inverse; undoing each level gives 0 on that axis.
-    if (inv.det == 0 || !std::isfinite(inv.det)) return InverseTransformPointByChain(world);
     const Vec3 d = world - w.origin;
-    return Vec3{Dot(d, inv.yz), Dot(d, inv.zx), Dot(d, inv.xy)} * (1.0f / inv.det);
+    return Vec3{Dot(d, inv.yz), Dot(d, inv.zx), Dot(d, inv.xy)} * inv.reciprocal;
 }
 
 Vec3 Transform::InverseTransformPointByChain(Vec3 world) const {
@@ -109,7 +132,7 @@ void Transform::SetParent(Transform* newParent, WorldStays stays) {
     owner->parentObj = newParentObj;
     parentXf = newParent;
     owner->SiblingList().PushBack(std::move(self));
-    MarkMoved();
+    MarkMoved(Stale::All);
 
     if (stays == WorldStays::Yes) {
         SetPosition(worldPos);
@@ -124,15 +147,6 @@ void Transform::SetParent(Transform* newParent, WorldStays stays) {
         if (!c->IsDestroyed()) c->OnTransformParentChanged();
     }
     owner->RefreshActive(newParentObj ? newParentObj->activeInHierarchy() : true);
-}
-
-int Transform::childCount() const {
-    return static_cast<int>(owner->children.size());
-}
-
-Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return &owner->children[static_cast<size_t>(index)]->transform();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -10,9 +10,15 @@ float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const 
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return 1.0f;
+    // Every layout pass asks, and the screen and the fields seldom change.
+    if (screenWidth == cache.width && screenHeight == cache.height &&
+        referenceResolution == cache.reference && matchWidthOrHeight == cache.match)
+        return cache.factor;
     float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
     float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
-    return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+    cache = {screenWidth, screenHeight, referenceResolution, matchWidthOrHeight,
+             std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)))};
+    return cache.factor;
 }
 
 bool CanvasScaler::LoadFields(const nlohmann::json& fields, std::string& error) {

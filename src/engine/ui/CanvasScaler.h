@@ -38,6 +38,17 @@ public:
 
 protected:
     bool WantsUpdate() const override { return false; }
+
+private:
+    // The last scale-with-screen-size answer and what it was worked out from (no screen at first).
+    struct Answer {
+        int width = 0;
+        int height = 0;
+        Vec2 reference{};
+        float match = 0;
+        float factor = 1;
+    };
+    mutable Answer cache;
 };
 
 } // namespace qs
