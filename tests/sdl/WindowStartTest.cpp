@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "platform/render/Gl.h"
 #include "sdl/WindowTestKit.h"
+#include "support/EnvVar.h"
 #include "support/GameReset.h"
 
 #include <cstdlib>
@@ -21,30 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for the scope, then puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        const char* before = std::getenv(name);
-        had = before != nullptr;
-        if (had) saved = before;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (had)
-            setenv(name, saved.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name;
-    std::string saved;
-    bool had = false;
-};
 
 class WindowStart : public WindowTest {
 protected:
@@ -76,7 +53,7 @@ TEST_F(WindowStart, AFailedSdlStartWaitsForTheAtlasBeforeClosing) {
     int status = 0;
     qs::LogCapture log;
     {
-        ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+        testsupport::EnvVar driver("SDL_VIDEODRIVER", "no-such-driver");
         status = app.Open(options);
     }
     EXPECT_EQ(status, EXIT_START_FAILED);
@@ -117,7 +94,7 @@ TEST_F(WindowStart, AWindowWithoutGlLeavesTheDataFolderFree) {
     int status = 0;
     qs::LogCapture log;
     {
-        ScopedEnv egl("SDL_VIDEO_EGL_DRIVER", "/no/such/libEGL.so.1");
+        testsupport::EnvVar egl("SDL_VIDEO_EGL_DRIVER", "/no/such/libEGL.so.1");
         status = app.Open(Options());
     }
     EXPECT_EQ(status, EXIT_START_FAILED);
