@@ -117,6 +117,9 @@ QS_GL_FORWARD(void, glGenVertexArrays, (GLsizei n, GLuint* arrays), (n, arrays))
 QS_GL_FORWARD(void, glGenerateMipmap, (GLenum target), (target))
 QS_GL_FORWARD(GLenum, glGetError, (void), ())
 QS_GL_FORWARD(void, glGetIntegerv, (GLenum pname, GLint* data), (pname, data))
+QS_GL_FORWARD(void, glGetProgramBinary,
+              (GLuint program, GLsizei bufSize, GLsizei* length, GLenum* binaryFormat, void* binary),
+              (program, bufSize, length, binaryFormat, binary))
 QS_GL_FORWARD(void, glGetProgramInfoLog, (GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog),
               (program, bufSize, length, infoLog))
 QS_GL_FORWARD(void, glGetProgramiv, (GLuint program, GLenum pname, GLint* params), (program, pname, params))
@@ -128,6 +131,9 @@ QS_GL_FORWARD(GLint, glGetUniformLocation, (GLuint program, const GLchar* name),
 QS_GL_FORWARD(void, glLinkProgram, (GLuint program), (program))
 QS_GL_FORWARD(void, glPixelStorei, (GLenum pname, GLint param), (pname, param))
 QS_GL_FORWARD(void, glPolygonOffset, (GLfloat factor, GLfloat units), (factor, units))
+QS_GL_FORWARD(void, glProgramBinary, (GLuint program, GLenum binaryFormat, const void* binary, GLsizei length),
+              (program, binaryFormat, binary, length))
+QS_GL_FORWARD(void, glProgramParameteri, (GLuint program, GLenum pname, GLint value), (program, pname, value))
 QS_GL_FORWARD(void, glReadBuffer, (GLenum src), (src))
 QS_GL_FORWARD(void, glReadPixels,
               (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels),

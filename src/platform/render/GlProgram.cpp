@@ -28,7 +28,15 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(const char* name, std::span<const char* const> vertexSource,
-                      std::span<const char* const> fragmentSource, std::string& error) {
+                      std::span<const char* const> fragmentSource, std::string& error,
+                      const ProgramCache& cache) {
+    const uint64_t key = cache.Enabled() ? ProgramCache::KeyOf(vertexSource, fragmentSource) : 0;
+    if (GLuint loaded = cache.Load(name, key); loaded != 0) {
+        if (program != 0) glDeleteProgram(program);
+        program = loaded;
+        cached = true;
+        return true;
+    }
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
     if (vs == 0) {
@@ -44,6 +52,9 @@ bool GlProgram::Build(const char* name, std::span<const char* const> vertexSourc
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+#ifndef __EMSCRIPTEN__
+    if (key != 0) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -60,6 +71,8 @@ bool GlProgram::Build(const char* name, std::span<const char* const> vertexSourc
     }
     if (program != 0) glDeleteProgram(program);
     program = p;
+    cached = false;
+    cache.Store(name, key, p);
     return true;
 }
 
