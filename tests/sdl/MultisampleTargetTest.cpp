@@ -2,9 +2,9 @@
 // into a single-sampled framebuffer) is the reference, byte for byte, over edges and blended colours.
 
 #include "platform/render/MultisampleTarget.h"
+#include "sdl/OffscreenGl.h"
 
 #include <GLES3/gl31.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,18 +36,8 @@ struct Triangle {
 class MultisampleTargetTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-        SDL_GL_MakeCurrent(window, context);
+        std::string glError;
+        ASSERT_TRUE(gl.Open(64, 64, glError)) << glError;
         ASSERT_TRUE(MultisampleTarget::Supported());
         std::string error;
         ASSERT_TRUE(flat.Build("flat", FLAT_VS, FLAT_FS, error)) << error;
@@ -56,15 +46,13 @@ protected:
     }
 
     void TearDown() override {
-        if (context != nullptr) {
+        if (gl.IsOpen()) {
             glDeleteBuffers(1, &buffer);
             glDeleteVertexArrays(1, &vao);
             if (single != 0) glDeleteFramebuffers(1, &single);
             if (singleColor != 0) glDeleteRenderbuffers(1, &singleColor);
-            SDL_GL_DeleteContext(context);
         }
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
+        gl.Close();
     }
 
     void Draw(const std::vector<Triangle>& triangles) {
@@ -107,8 +95,7 @@ protected:
         return Read(w, h);
     }
 
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    testsupport::OffscreenGl gl;
     GlProgram flat;
     GLuint vao = 0;
     GLuint buffer = 0;

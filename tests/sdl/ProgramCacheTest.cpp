@@ -3,8 +3,8 @@
 
 #include "platform/render/GlProgram.h"
 #include "support/TempDir.h"
+#include "sdl/OffscreenGl.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -62,16 +62,8 @@ uint64_t Fnv1a(const char* data, size_t size) {
 class ProgramCacheTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("test", 0, 0, SIZE, SIZE, SDL_WINDOW_OPENGL);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-        SDL_GL_MakeCurrent(window, context);
+        std::string glError;
+        ASSERT_TRUE(gl.Open(SIZE, SIZE, glError)) << glError;
         GLint formats = 0;
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         ASSERT_GT(formats, 0) << "this driver gives no program binaries";
@@ -80,13 +72,11 @@ protected:
     }
 
     void TearDown() override {
-        if (context != nullptr) {
+        if (gl.IsOpen()) {
             glDeleteBuffers(1, &buffer);
             glDeleteVertexArrays(1, &vao);
-            SDL_GL_DeleteContext(context);
         }
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
+        gl.Close();
     }
 
     std::vector<uint8_t> Draw(const GlProgram& program) {
@@ -124,8 +114,7 @@ protected:
 
     testsupport::TempDir dir{"qs-programs"};
     ProgramCache cache{dir.Path()};
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    testsupport::OffscreenGl gl;
     GLuint vao = 0;
     GLuint buffer = 0;
 };

@@ -3,9 +3,9 @@
 
 #include "platform/render/TextureCache.h"
 #include "support/TempDir.h"
+#include "sdl/OffscreenGl.h"
 
 #include <GLES3/gl3.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
@@ -25,26 +25,16 @@ namespace {
 class TextureCacheTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("test", 0, 0, 16, 16, SDL_WINDOW_OPENGL);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-        SDL_GL_MakeCurrent(window, context);
+        std::string glError;
+        ASSERT_TRUE(gl.Open(16, 16, glError)) << glError;
         glGenFramebuffers(1, &fbo);
     }
 
     void TearDown() override {
-        if (context != nullptr) {
+        if (gl.IsOpen()) {
             glDeleteFramebuffers(1, &fbo);
-            SDL_GL_DeleteContext(context);
         }
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
+        gl.Close();
     }
 
     // A PNG of `w` x `h` pixels whose colours and alphas differ from pixel to pixel, as a sprite.
@@ -80,8 +70,7 @@ protected:
     }
 
     testsupport::TempDir dir{"qs-texture"};
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    testsupport::OffscreenGl gl;
     GLuint fbo = 0;
 };
 
