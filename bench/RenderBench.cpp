@@ -11,6 +11,9 @@
 //                            rasterizer's threads do most of the work)
 //   RenderPlayFinished/...   the full port played a step of 1/60 s and drawn, finished: what a player's
 //                            frames cost, where the cranes, trucks and ships move between frames
+//   RenderWindowPlay/...     the window's own frames of the full port (real time steps, the resolve and
+//                            the swap, one frame left in flight by the pacer): the rate a player sees,
+//                            where the next frame is walked and binned while the last one rasterizes
 // The finished ones also report the main thread's own CPU a frame (main_ms: our code, and the driver's
 // vertex shading, triangle set-up and binning, which run on the calling thread); the rest of the
 // process's CPU is the rasterizer's threads.
@@ -195,6 +198,26 @@ void BM_RenderPlayFinished(benchmark::State& state) {
     Report(state, before, threadBefore);
 }
 
+void BM_RenderWindowPlay(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    if (!Window().Ensure(Port::Full, w, h)) {
+        state.SkipWithError("cannot open the window offscreen");
+        return;
+    }
+    WindowApp& app = Window().get();
+    const uint64_t before = bench::AllocationCount();
+    const double threadBefore = ThreadSeconds();
+    for (auto _ : state) {
+        bench::KeepFullPortBoosts();
+        if (!app.Frame(nullptr)) {
+            state.SkipWithError("the window stopped");
+            break;
+        }
+    }
+    glFinish();
+    Report(state, before, threadBefore);
+}
+
 void FullPortSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"port", "w", "h"});
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}})
@@ -211,5 +234,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RenderFrame)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RenderFrameFinished)->Apply(Sizes)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RenderPlayFinished)->Apply(FullPortSizes)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RenderWindowPlay)->Apply(FullPortSizes)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
