@@ -179,26 +179,9 @@ void BM_RenderFrameFinished(benchmark::State& state) {
     Report(state, before, threadBefore);
 }
 
-void BM_RenderPlayFinished(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
-    if (!Window().Ensure(Port::Full, w, h)) {
-        state.SkipWithError("cannot open the window offscreen");
-        return;
-    }
-    WindowApp& app = Window().get();
-    qs::render::Renderer& renderer = app.renderer();
-    const uint64_t before = bench::AllocationCount();
-    const double threadBefore = ThreadSeconds();
-    for (auto _ : state) {
-        bench::KeepFullPortBoosts();
-        app.host().Frame(1.0f / 60);
-        renderer.Draw(w, h);
-        glFinish();
-    }
-    Report(state, before, threadBefore);
-}
-
-void BM_RenderWindowPlay(benchmark::State& state) {
+// Frames of the full port, each made by `step` (false when the window stopped), with the boosts kept on.
+template <typename Step>
+void PlayFullPort(benchmark::State& state, Step step) {
     const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
     if (!Window().Ensure(Port::Full, w, h)) {
         state.SkipWithError("cannot open the window offscreen");
@@ -209,13 +192,26 @@ void BM_RenderWindowPlay(benchmark::State& state) {
     const double threadBefore = ThreadSeconds();
     for (auto _ : state) {
         bench::KeepFullPortBoosts();
-        if (!app.Frame(nullptr)) {
+        if (!step(app, w, h)) {
             state.SkipWithError("the window stopped");
             break;
         }
     }
     glFinish();
     Report(state, before, threadBefore);
+}
+
+void BM_RenderPlayFinished(benchmark::State& state) {
+    PlayFullPort(state, [](WindowApp& app, int w, int h) {
+        app.host().Frame(1.0f / 60);
+        app.renderer().Draw(w, h);
+        glFinish();
+        return true;
+    });
+}
+
+void BM_RenderWindowPlay(benchmark::State& state) {
+    PlayFullPort(state, [](WindowApp& app, int, int) { return app.Frame(nullptr); });
 }
 
 void FullPortSizes(benchmark::internal::Benchmark* b) {
