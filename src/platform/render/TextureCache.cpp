@@ -5,8 +5,6 @@
 
 #include <stb/stb_image.h>
 
-#include <span>
-
 namespace qs::render {
 
 namespace {
@@ -115,29 +113,13 @@ GLuint TextureCache::Get(const SpritePtr& sprite) {
         if (aheadAt.empty()) ahead.clear();
         return texture;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(sprite->file.string().c_str(), &w, &h, &channels, 4);
-    if (pixels == nullptr) {
+    Pixels pixels{sprite, false, {}, {}};
+    Read(pixels);
+    if (!pixels.read) {
         LogUnreadable(*sprite);
         return 0;
     }
-    Premultiply(pixels, w, h);
-    glGenTextures(1, &e.texture);
-    glBindTexture(GL_TEXTURE_2D, e.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    std::span<const uint8_t> level(pixels, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    int levelWidth = w, levelHeight = h;
-    for (GLint index = 1; levelWidth > 1 || levelHeight > 1; ++index) {
-        std::vector<uint8_t>& next = mipLevels[index % 2];
-        HalveRgba(level, levelWidth, levelHeight, next, levelWidth, levelHeight);
-        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, levelWidth, levelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     next.data());
-        level = next;
-    }
-    SetSampling();
-    stbi_image_free(pixels);
-    return e.texture;
+    return Upload(e, pixels);
 }
 
 } // namespace qs::render

@@ -54,8 +54,6 @@ private:
     GLuint Upload(Entry& e, const Pixels& pixels);
 
     std::unordered_map<const Sprite*, Entry> textures;
-    // Two levels of a mip chain at a time, kept for the next sprite.
-    std::vector<uint8_t> mipLevels[2];
     std::vector<Pixels> ahead;
     std::unordered_map<const Sprite*, size_t> aheadAt;
     // Writes `ahead` until joined (by DropReadAhead at the latest, which the destructor calls).
